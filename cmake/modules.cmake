@@ -1,0 +1,46 @@
+# Build helpers shared by every folder: compile options and the module functions.
+
+add_library(tw_options INTERFACE)
+target_include_directories(tw_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(tw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wno-missing-field-initializers)
+if(TIDEWELL_WERROR)
+  target_compile_options(tw_options INTERFACE -Werror)
+endif()
+if(TIDEWELL_SANITIZE)
+  target_compile_options(tw_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(tw_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(tw_options INTERFACE TIDEWELL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+
+# tw_engine_module(name DEPS ...): engine/<name>/*.cpp becomes engine_<name>; files named
+# sdl_*.cpp form engine_<name>_sdl, the windowed backend, linked only by the windowed game.
+function(tw_engine_module name)
+  cmake_parse_arguments(M "" "" "DEPS;SDL_DEPS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(core ${all})
+  set(sdl ${all})
+  list(FILTER core EXCLUDE REGEX "/sdl_[^/]*\\.cpp$")
+  list(FILTER sdl INCLUDE REGEX "/sdl_[^/]*\\.cpp$")
+  add_library(engine_${name} STATIC ${core})
+  target_link_libraries(engine_${name} PUBLIC tw_options ${M_DEPS})
+  if(sdl)
+    add_library(engine_${name}_sdl STATIC ${sdl})
+    target_link_libraries(engine_${name}_sdl PUBLIC engine_${name} SDL2::SDL2 ${M_SDL_DEPS})
+    set_property(GLOBAL APPEND PROPERTY TW_SDL_MODULES engine_${name}_sdl)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TW_ENGINE_MODULES engine_${name})
+endfunction()
+
+# tw_game_module(name): game/<name>/*.cpp becomes game_<name>. Game subsystems call each other
+# freely, so the executables link them as one group (tidewell_game).
+function(tw_game_module name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(game_${name} STATIC ${srcs})
+  target_link_libraries(game_${name} PUBLIC tw_engine)
+  set_property(GLOBAL APPEND PROPERTY TW_GAME_MODULES game_${name})
+endfunction()

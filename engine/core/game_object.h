@@ -1,0 +1,132 @@
+// Scene objects: name, tag, layer, active flag with hierarchy semantics, parent, children, components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace tw {
+
+class GameObject final : public Object {
+ public:
+  /// Creates an active object under `parent`, or as a root of the current scene. Never null.
+  static GameObject* Create(std::string_view name = "GameObject", GameObject* parent = nullptr);
+  /// Requests destruction of the object and everything below it; it happens at the end of the frame.
+  static void Destroy(GameObject* obj);
+  /// Requests destruction of one component at the end of the frame.
+  static void Destroy(Component* component);
+  /// Finds an object by path: "/Root/Child" from the roots of every loaded scene, "Root/Child"
+  /// likewise. Inactive objects are found too. nullptr when missing.
+  static GameObject* Find(std::string_view path);
+
+  ~GameObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string_view name) { name_.assign(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string_view tag) { tag_.assign(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  /// Active itself and every parent active.
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  GameObject* Parent() const { return parent_; }
+  /// Moves under `parent` (nullptr: a root of the current scene). With `worldPositionStays`, the world
+  /// position and angle are kept; otherwise the local values are.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  size_t ChildCount() const { return children_.size(); }
+  GameObject* Child(size_t index) const { return children_[index].get(); }
+  /// The child at a relative path like "Hole/Scale"; nullptr when missing. Inactive children count.
+  GameObject* FindChild(std::string_view path) const;
+  /// The root of this object's hierarchy.
+  GameObject* Root();
+  bool IsChildOf(const GameObject* ancestor) const;
+
+  /// Keeps this object's root alive across scene loads.
+  void KeepAcrossScenes();
+  bool IsKeptAcrossScenes() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  /// Attaches a component made elsewhere (the template loader does this).
+  Component* AddComponent(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+    return nullptr;
+  }
+  template <class T>
+  bool TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+  }
+  /// Searches this object, then its children depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+      if (T* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Runtime;
+  explicit GameObject(std::string_view name);
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActive(bool nowActive);
+  void MarkTreeDestroying();
+  std::unique_ptr<GameObject> DetachFromParent();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  GameObject* parent_ = nullptr;
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace tw

@@ -1,0 +1,287 @@
+// The frame loop, object ownership, deferred destruction and scene loading.
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/game_object.h"
+
+namespace tw {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime() {
+  assert(!g_current && "only one Runtime may exist at a time");
+  g_current = this;
+}
+
+Runtime::~Runtime() {
+  DestroyAll();
+  if (g_current == this) g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+  assert(g_current && "no Runtime exists: create one before making scene objects");
+  return *g_current;
+}
+
+Runtime* Runtime::TryCurrent() { return g_current; }
+
+// ---- frame ---------------------------------------------------------------------------------------
+
+void Runtime::Frame(float realDelta) {
+  float dt = std::clamp(realDelta, 0.0f, maxDeltaTime_);
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.realtimeSinceStartup += dt;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+
+  RunSystems(Phase::Input);
+  RunSystems(Phase::Physics);
+  RunStarts();
+
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && !c->IsDestroying() && c->WantsUpdate() && c->IsActiveAndEnabled()) c->OnUpdate();
+  }
+  ResumeRoutines(false);
+
+  RunSystems(Phase::Tweens);
+  RunSystems(Phase::Animators);
+
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && !c->IsDestroying() && c->WantsLateUpdate() && c->IsActiveAndEnabled()) c->OnLateUpdate();
+  }
+
+  RunSystems(Phase::Render);
+  ++endOfFramePass_;
+  ResumeRoutines(true);
+
+  ProcessDestroyQueue();
+  if (scenePending_) {
+    scenePending_ = false;
+    LoadSceneNow(pendingScene_);
+  }
+  CompactComponents();
+  CompactRoutines();
+}
+
+void Runtime::RunSystems(Phase phase) {
+  auto& list = systems_[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) list[i]->Step(time_);
+}
+
+void Runtime::AddSystem(Phase phase, System* system) { systems_[static_cast<int>(phase)].push_back(system); }
+
+void Runtime::RemoveSystem(System* system) {
+  for (auto& list : systems_) list.erase(std::remove(list.begin(), list.end(), system), list.end());
+}
+
+void Runtime::RunStarts() {
+  // Starts may create components; those start in this same pass.
+  while (!startQueue_.empty()) {
+    startScratch_.clear();
+    std::swap(startScratch_, startQueue_);
+    bool progressed = false;
+    for (Component* c : startScratch_) {
+      if (!c) continue;
+      if (c->IsDestroying()) {
+        c->inStartQueue_ = false;
+        continue;
+      }
+      if (!c->created_ || !c->IsActiveAndEnabled()) {
+        startQueue_.push_back(c);  // waits until it is switched on
+        continue;
+      }
+      c->inStartQueue_ = false;
+      c->started_ = true;
+      progressed = true;
+      c->OnStart();
+    }
+    if (!progressed) break;
+  }
+}
+
+// ---- objects -------------------------------------------------------------------------------------
+
+void Runtime::AddRoot(std::unique_ptr<GameObject> obj) {
+  obj->parent_ = nullptr;
+  sceneRoots_.push_back(std::move(obj));
+}
+
+std::unique_ptr<GameObject> Runtime::TakeRoot(GameObject* obj) {
+  for (auto* list : {&sceneRoots_, &keptRoots_}) {
+    for (auto it = list->begin(); it != list->end(); ++it) {
+      if (it->get() == obj) {
+        std::unique_ptr<GameObject> out = std::move(*it);
+        list->erase(it);
+        return out;
+      }
+    }
+  }
+  assert(false && "root object not owned by the runtime");
+  return nullptr;
+}
+
+void Runtime::KeepRoot(GameObject* root) {
+  for (auto it = sceneRoots_.begin(); it != sceneRoots_.end(); ++it) {
+    if (it->get() == root) {
+      keptRoots_.push_back(std::move(*it));
+      sceneRoots_.erase(it);
+      return;
+    }
+  }
+}
+
+void Runtime::RegisterComponent(Component* c) {
+  c->runtimeIndex_ = static_cast<uint32_t>(components_.size());
+  components_.push_back(c);
+  ++liveComponents_;
+  c->inStartQueue_ = true;
+  startQueue_.push_back(c);
+}
+
+void Runtime::CreateComponent(Component* c) {
+  if (c->created_ || c->IsDestroying()) return;
+  c->created_ = true;
+  c->OnCreate();
+  if (!c->IsDestroying() && c->enabled_ && !c->enableCalled_ && c->owner_->ActiveInHierarchy()) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Runtime::EndBatch() {
+  assert(batchDepth_ > 0);
+  if (--batchDepth_ > 0) return;
+  // Index loop: OnCreate may instantiate more (nested batches append here).
+  for (size_t i = 0; i < batchCreate_.size(); ++i) {
+    Component* c = batchCreate_[i];
+    if (c && !c->IsDestroying() && c->owner_->ActiveInHierarchy()) CreateComponent(c);
+  }
+  batchCreate_.clear();
+}
+
+void Runtime::RequestDestroy(GameObject* obj) {
+  if (obj->IsDestroying()) return;
+  obj->MarkTreeDestroying();
+  destroyQueue_.push_back(obj);
+}
+
+void Runtime::RequestDestroy(Component* c) {
+  if (c->IsDestroying()) return;
+  c->MarkDestroying();
+  destroyComponentQueue_.push_back(c);
+}
+
+void Runtime::TearDownComponent(Component* c) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  StopRoutinesOf(c);
+  if (c->created_) {
+    c->created_ = false;
+    c->OnDestroy();
+  }
+}
+
+void Runtime::TearDown(GameObject* obj) {
+  obj->MarkTreeDestroying();
+  for (size_t i = 0; i < obj->components_.size(); ++i) TearDownComponent(obj->components_[i].get());
+  for (size_t i = 0; i < obj->children_.size(); ++i) TearDown(obj->children_[i].get());
+}
+
+void Runtime::FreeComponent(Component* c) {
+  if (c->runtimeIndex_ < components_.size() && components_[c->runtimeIndex_] == c) {
+    components_[c->runtimeIndex_] = nullptr;
+    componentsDirty_ = true;
+  }
+  for (auto& s : startQueue_)
+    if (s == c) s = nullptr;
+  for (auto& s : batchCreate_)
+    if (s == c) s = nullptr;
+  std::erase(destroyComponentQueue_, c);
+  --liveComponents_;
+}
+
+namespace {
+void CollectComponents(GameObject* obj, std::vector<Component*>& out) {
+  for (const auto& c : obj->Components()) out.push_back(c.get());
+  for (size_t i = 0; i < obj->ChildCount(); ++i) CollectComponents(obj->Child(i), out);
+}
+}  // namespace
+
+void Runtime::ProcessDestroyQueue() {
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    if (!destroyComponentQueue_.empty()) {
+      Component* c = destroyComponentQueue_.back();
+      destroyComponentQueue_.pop_back();
+      if (c->owner_->IsDestroying()) continue;  // goes with its object
+      TearDownComponent(c);
+      FreeComponent(c);
+      auto& list = c->owner_->components_;
+      list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+      continue;
+    }
+    GameObject* obj = destroyQueue_.back();
+    destroyQueue_.pop_back();
+    TearDown(obj);
+    // Hooks may have queued more of this subtree; it is freed now, so drop those entries.
+    std::erase_if(destroyQueue_, [obj](GameObject* g) { return g == obj || g->IsChildOf(obj); });
+    freeScratch_.clear();
+    CollectComponents(obj, freeScratch_);
+    for (Component* c : freeScratch_) FreeComponent(c);
+    std::unique_ptr<GameObject> owned = obj->DetachFromParent();
+    owned.reset();
+  }
+}
+
+void Runtime::CompactComponents() {
+  if (!componentsDirty_) return;
+  componentsDirty_ = false;
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r) {
+    if (!components_[r]) continue;
+    components_[r]->runtimeIndex_ = static_cast<uint32_t>(w);
+    components_[w++] = components_[r];
+  }
+  components_.resize(w);
+  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+}
+
+void Runtime::DestroyAll() {
+  tearingDown_ = true;
+  scenePending_ = false;
+  for (int pass = 0; pass < 4 && (!sceneRoots_.empty() || !keptRoots_.empty()); ++pass) {
+    for (auto* list : {&sceneRoots_, &keptRoots_})
+      for (size_t i = 0; i < list->size(); ++i) RequestDestroy((*list)[i].get());
+    ProcessDestroyQueue();
+  }
+  for (auto& r : routines_)
+    if (r.top) DestroyChain(r.top);
+  routines_.clear();
+  CompactComponents();
+  tearingDown_ = false;
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+void Runtime::LoadScene(std::string_view name) {
+  pendingScene_.assign(name);
+  scenePending_ = true;
+}
+
+bool Runtime::LoadSceneNow(std::string_view name) {
+  for (size_t i = 0; i < sceneRoots_.size(); ++i) RequestDestroy(sceneRoots_[i].get());
+  ProcessDestroyQueue();
+  sceneName_.assign(name);
+  ++sceneLoads_;
+  return sceneLoader_ ? sceneLoader_(*this, sceneName_) : false;
+}
+
+}  // namespace tw

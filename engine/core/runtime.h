@@ -1,0 +1,160 @@
+// The runtime: owns the scene objects, runs the frame in a fixed order, loads scenes.
+//
+// Frame order (Frame()):
+//   1. Input systems   2. Physics systems (contacts dispatched after the step)
+//   3. OnStart of components created since the last frame
+//   4. OnUpdate of every active component, then routines waiting on a frame, a time or a condition
+//   5. Tween systems, then animator systems (animation events fire here)
+//   6. OnLateUpdate
+//   7. Render systems (none headless), then routines waiting for the end of the frame
+//   8. Destruction of what was destroyed during the frame, then a requested scene load
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/frame_time.h"
+#include "engine/core/routine.h"
+
+namespace tw {
+
+class Component;
+class GameObject;
+
+enum class Phase : uint8_t { Input, Physics, Tweens, Animators, Render, Count };
+
+/// A facility stepped once per frame at its phase (physics, tweens, animators, renderer, input).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void Step(const FrameTime& time) = 0;
+};
+
+class Runtime {
+ public:
+  /// Builds scene `name`'s objects into the (now empty) current scene. Returns false when there is no
+  /// such scene.
+  using SceneLoader = std::function<bool(Runtime&, const std::string& name)>;
+
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// The runtime of this thread's game; one exists at a time.
+  static Runtime& Current();
+  static Runtime* TryCurrent();
+
+  /// Runs one frame of `realDelta` seconds (clamped to maxDeltaTime); headless uses exactly 1/60.
+  void Frame(float realDelta);
+  const FrameTime& Time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  float MaxDeltaTime() const { return maxDeltaTime_; }
+  void SetMaxDeltaTime(float seconds) { maxDeltaTime_ = seconds; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  void AddSystem(Phase phase, System* system);
+  void RemoveSystem(System* system);
+
+  void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  /// Replaces the current scene at the end of this frame; objects kept across scenes survive.
+  void LoadScene(std::string_view name);
+  /// Replaces the current scene now (between frames only: start-up and tests).
+  bool LoadSceneNow(std::string_view name);
+  const std::string& SceneName() const { return sceneName_; }
+  /// Number of scene loads done so far.
+  int SceneLoadCount() const { return sceneLoads_; }
+
+  /// Root objects: those of the current scene, then those kept across scenes.
+  const std::vector<std::unique_ptr<GameObject>>& SceneRoots() const { return sceneRoots_; }
+  const std::vector<std::unique_ptr<GameObject>>& KeptRoots() const { return keptRoots_; }
+
+  /// While a batch is open, new components wait for OnCreate until EndBatch (template copies use
+  /// this so that every object and reference exists before the first hook runs).
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
+  /// Destroys every object now (used at shutdown and by tests).
+  void DestroyAll();
+
+  size_t ComponentCount() const { return liveComponents_; }
+  size_t RoutineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend void detail::BeginWait(Routine::promise_type&, WaitKind, double, const TimeSource*);
+
+  struct RoutineRecord {
+    Routine::Handle top;
+    Component* owner = nullptr;
+    uint32_t id = 0;
+    bool stop = false;
+  };
+
+  // Objects and components.
+  void AddRoot(std::unique_ptr<GameObject> obj);
+  std::unique_ptr<GameObject> TakeRoot(GameObject* obj);
+  void KeepRoot(GameObject* root);
+  void RegisterComponent(Component* c);
+  void CreateComponent(Component* c);
+  void RequestDestroy(GameObject* obj);
+  void RequestDestroy(Component* c);
+  void TearDown(GameObject* obj);
+  void TearDownComponent(Component* c);
+  void FreeComponent(Component* c);
+  void ProcessDestroyQueue();
+  void CompactComponents();
+
+  // Routines.
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(Component* owner);
+  void ResumeRoutines(bool endOfFramePass);
+  bool WaitIsOver(const Routine::promise_type& p, bool endOfFramePass) const;
+  void DestroyChain(Routine::Handle top);
+  void CompactRoutines();
+
+  void RunSystems(Phase phase);
+  void RunStarts();
+
+  FrameTime time_;
+  float maxDeltaTime_ = 1.0f / 3.0f;
+  int targetFrameRate_ = 60;
+  uint64_t endOfFramePass_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> sceneRoots_;
+  std::vector<std::unique_ptr<GameObject>> keptRoots_;
+  std::vector<Component*> components_;  // creation order; nullptr where freed until compaction
+  size_t liveComponents_ = 0;
+  bool componentsDirty_ = false;
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startScratch_;
+  std::vector<Component*> batchCreate_;
+  int batchDepth_ = 0;
+
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> destroyComponentQueue_;
+  std::vector<Component*> freeScratch_;
+
+  std::vector<RoutineRecord> routines_;
+  uint32_t nextRoutineId_ = 1;
+  int runningRoutine_ = -1;
+  bool routinesDirty_ = false;
+
+  std::vector<System*> systems_[static_cast<int>(Phase::Count)];
+
+  SceneLoader sceneLoader_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool scenePending_ = false;
+  int sceneLoads_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace tw
