@@ -1,0 +1,189 @@
+// POSIX implementation of the whole-file reads and crash-safe writes.
+#include "engine/save/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path result = path;
+  result += std::string(suffix);
+  return result;
+}
+
+fs::path FolderOf(const fs::path& path) {
+  const fs::path parent = path.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+enum class CopyResult { Copied, Exists, Failed };
+
+// Copies `from` to the new file `to` (never replacing one) and fsyncs it.
+CopyResult CopyExclusive(const fs::path& from, const fs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return CopyResult::Failed;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const bool exists = errno == EEXIST;
+    ::close(in);
+    return exists ? CopyResult::Exists : CopyResult::Failed;
+  }
+  char buffer[16384];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, std::string_view(buffer, static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && ::fsync(out) == 0;
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) {
+    ::unlink(to.c_str());
+    return CopyResult::Failed;
+  }
+  return CopyResult::Copied;
+}
+
+SaveStatus Failure(SaveError error, int systemError) { return SaveStatus{error, systemError}; }
+
+}  // namespace
+
+ReadFileResult ReadWholeFile(const fs::path& path, std::string& out, std::size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT || errno == ENOTDIR ? ReadFileResult::Missing : ReadFileResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadFileResult::Failed;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    ::close(fd);
+    return ReadFileResult::TooLarge;
+  }
+  // Read up to one byte past the limit: the file may have grown since fstat.
+  std::string data;
+  data.resize(maxBytes + 1 < 65536 ? maxBytes + 1 : 65536);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) {
+      if (data.size() > maxBytes) break;
+      data.resize(std::min(data.size() * 2, maxBytes + 1));
+    }
+    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return ReadFileResult::Failed;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (used > maxBytes) return ReadFileResult::TooLarge;
+  data.resize(used);
+  out = std::move(data);
+  return ReadFileResult::Ok;
+}
+
+SaveStatus WriteFileAtomically(const fs::path& target, std::string_view bytes,
+                               const std::function<void()>& beforeReplace) {
+  const fs::path temp = WithSuffix(target, ".tmp");
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (file == nullptr) return Failure(SaveError::OpenFailed, errno);
+
+  auto abandon = [&](SaveError error, int systemError) {
+    std::fclose(file);
+    ::unlink(temp.c_str());
+    return Failure(error, systemError);
+  };
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    return abandon(SaveError::WriteFailed, errno);
+  }
+  if (std::fflush(file) != 0) return abandon(SaveError::WriteFailed, errno);
+  if (::fsync(::fileno(file)) != 0) return abandon(SaveError::SyncFailed, errno);
+  if (std::fclose(file) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return Failure(SaveError::WriteFailed, error);
+  }
+  if (beforeReplace) beforeReplace();
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return Failure(SaveError::RenameFailed, error);
+  }
+  // The new content is in place either way; some file systems refuse fsync on folders.
+  SyncFolder(FolderOf(target));
+  return {};
+}
+
+bool ReplaceWithSnapshot(const fs::path& file, const fs::path& copy, std::string_view bytes) {
+  const fs::path temp = WithSuffix(copy, ".tmp");
+  ::unlink(temp.c_str());
+  if (::link(file.c_str(), temp.c_str()) == 0) {
+    if (std::rename(temp.c_str(), copy.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return WriteFileAtomically(copy, bytes).Ok();
+}
+
+std::optional<fs::path> PreserveUnderNewName(const fs::path& file, std::string_view suffix,
+                                             bool removeOriginal) {
+  for (int n = 1; n <= 100000; ++n) {
+    const fs::path candidate = WithSuffix(file, std::string(suffix) + std::to_string(n));
+    if (::link(file.c_str(), candidate.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      // No hard links here: an exclusive create still never replaces an earlier file.
+      const CopyResult copied = CopyExclusive(file, candidate);
+      if (copied == CopyResult::Exists) continue;
+      if (copied == CopyResult::Failed) return std::nullopt;
+    }
+    if (removeOriginal) ::unlink(file.c_str());
+    SyncFolder(FolderOf(file));
+    return candidate;
+  }
+  return std::nullopt;
+}
+
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace tw

@@ -1,0 +1,54 @@
+// Whole-file reads and crash-safe writes on a POSIX file system.
+//
+// A durable write never leaves a half-written file under the target's name: the bytes go to a
+// temporary file in the same folder, which is flushed, fsynced and then renamed over the target;
+// the folder is fsynced after the rename so the new name survives a power cut.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/save/save_status.h"
+
+namespace tw {
+
+/// What a whole-file read found.
+enum class ReadFileResult : std::uint8_t {
+  Ok,
+  Missing,   ///< no file of that name (or a name whose folder is not a folder)
+  TooLarge,  ///< longer than the allowed size; nothing was read
+  Failed,    ///< exists but cannot be read (a folder, no permission, an I/O error)
+};
+
+/// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes` bytes.
+ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
+                             std::size_t maxBytes);
+
+/// Writes `bytes` to "<target>.tmp", flushes and fsyncs it, calls `beforeReplace` (if any), renames
+/// the temporary file over `target` and fsyncs the folder. On failure the temporary file is removed
+/// and `target` is untouched.
+SaveStatus WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                               const std::function<void()>& beforeReplace = {});
+
+/// Makes `copy` hold what `file` holds now, replacing an older `copy` in one step: a hard link
+/// when the file system has them, else a durable copy of `bytes` (the content of `file`).
+/// Does not fsync the folder. False when neither worked; `copy` is then as it was.
+bool ReplaceWithSnapshot(const std::filesystem::path& file, const std::filesystem::path& copy,
+                         std::string_view bytes);
+
+/// Keeps `file` under the first free name "<file><suffix><n>" (n = 1, 2, ...), never replacing an
+/// existing file, and removes the old name when `removeOriginal` is set. Returns the new path, or
+/// none when nothing could be kept (the original is then left in place).
+std::optional<std::filesystem::path> PreserveUnderNewName(const std::filesystem::path& file,
+                                                          std::string_view suffix,
+                                                          bool removeOriginal);
+
+/// fsync of a folder, so that renames and new names in it are durable. False on failure.
+bool SyncFolder(const std::filesystem::path& folder);
+
+}  // namespace tw
