@@ -4,6 +4,10 @@ add_library(tw_options INTERFACE)
 target_include_directories(tw_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(tw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict hits inside std::string at -O2 (a known compiler fault).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(tw_options INTERFACE -Wno-restrict)
+endif()
 if(TIDEWELL_WERROR)
   target_compile_options(tw_options INTERFACE -Werror)
 endif()

@@ -1,0 +1,148 @@
+// Typed reading of a template's editor fields, with errors that name the file and the field.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace tw {
+
+class Prefab;
+class LinkQueue;
+
+/// A view of one JSON object of a content file (a component's fields, or a nested record).
+/// Every Read leaves `out` unchanged when the key is missing or null, and throws ContentError,
+/// naming the file and the field path, when the value has the wrong type.
+/// References to objects ("hole": "Hole/Scale", relative to the root of the file's template;
+/// "/UI/Main" from the scene roots; "." for the root) are linked after the whole copy is built.
+class Fields {
+ public:
+  Fields() = default;
+  Fields(const nlohmann::json* node, std::string_view file, LinkQueue* links = nullptr, GameObject* fileRoot = nullptr)
+      : node_(node), file_(file), links_(links), fileRoot_(fileRoot) {}
+
+  bool Has(std::string_view key) const;
+  bool Empty() const { return node_ == nullptr; }
+  std::string_view File() const { return file_; }
+
+  void Read(std::string_view key, bool& out) const;
+  void Read(std::string_view key, int& out) const;
+  void Read(std::string_view key, float& out) const;
+  void Read(std::string_view key, double& out) const;
+  void Read(std::string_view key, std::string& out) const;
+  /// [x, y]
+  void Read(std::string_view key, Vec2& out) const;
+  /// [x, y] or [x, y, z]
+  void Read(std::string_view key, Vec3& out) const;
+  /// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+  void Read(std::string_view key, Color& out) const;
+  void Read(std::string_view key, std::vector<float>& out) const;
+  void Read(std::string_view key, std::vector<int>& out) const;
+  void Read(std::string_view key, std::vector<std::string>& out) const;
+  void Read(std::string_view key, std::vector<Color>& out) const;
+  /// A template by resource path ("Prefabs/Line").
+  void Read(std::string_view key, const Prefab*& out) const;
+  void Read(std::string_view key, std::vector<const Prefab*>& out) const;
+
+  /// An enumeration given by name (one of `names`) or by its number.
+  template <class E>
+  void ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) const {
+    int64_t number = 0;
+    std::string_view name;
+    if (!ReadEnumRaw(key, number, name)) return;
+    if (name.empty()) {
+      out = static_cast<E>(number);
+      return;
+    }
+    for (const auto& [n, v] : names)
+      if (n == name) {
+        out = v;
+        return;
+      }
+    Fail(key, "unknown value '" + std::string(name) + "'");
+  }
+
+  /// An object reference, or a component on the referenced object.
+  template <class T>
+  void Read(std::string_view key, Ref<T>& out) const {
+    AddLink(key, &out, [](void* target, GameObject* g) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *static_cast<Ref<GameObject>*>(target) = g;
+        return true;
+      } else {
+        T* c = g->GetComponent<T>();
+        *static_cast<Ref<T>*>(target) = c;
+        return c != nullptr;
+      }
+    });
+  }
+  template <class T>
+  void Read(std::string_view key, T*& out) const {
+    AddLink(key, &out, [](void* target, GameObject* g) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *static_cast<GameObject**>(target) = g;
+        return true;
+      } else {
+        T* c = g->GetComponent<T>();
+        *static_cast<T**>(target) = c;
+        return c != nullptr;
+      }
+    });
+  }
+  /// A list of references; the vector is sized now and filled when linked.
+  template <class T>
+  void Read(std::string_view key, std::vector<T*>& out) const {
+    size_t n = Count(key);
+    if (n == 0 && !Has(key)) return;
+    out.assign(n, nullptr);
+    for (size_t i = 0; i < n; ++i) AddLinkAt(key, i, &out[i], [](void* target, GameObject* g) {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *static_cast<GameObject**>(target) = g;
+        return true;
+      } else {
+        T* c = g->GetComponent<T>();
+        *static_cast<T**>(target) = c;
+        return c != nullptr;
+      }
+    });
+  }
+
+  /// A nested record; empty (every read a no-op) when missing.
+  Fields Object(std::string_view key) const;
+  /// Length of an array field; 0 when missing.
+  size_t Count(std::string_view key) const;
+  /// The i-th record of an array of objects.
+  Fields At(std::string_view key, size_t index) const;
+  /// Keys of this record, in file order.
+  std::vector<std::string> Keys() const;
+
+  [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
+  const nlohmann::json* Node() const { return node_; }
+
+ private:
+  using LinkFn = bool (*)(void* target, GameObject* found);
+  const nlohmann::json* Get(std::string_view key) const;
+  bool ReadEnumRaw(std::string_view key, int64_t& number, std::string_view& name) const;
+  void AddLink(std::string_view key, void* target, LinkFn fn) const;
+  void AddLinkAt(std::string_view key, size_t index, void* target, LinkFn fn) const;
+  std::string PathOf(std::string_view key) const;
+
+  const nlohmann::json* node_ = nullptr;
+  std::string_view file_;
+  LinkQueue* links_ = nullptr;
+  GameObject* fileRoot_ = nullptr;
+  const Fields* parent_ = nullptr;
+  std::string_view key_;
+  int index_ = -1;
+};
+
+}  // namespace tw

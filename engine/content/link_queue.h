@@ -1,0 +1,32 @@
+// References between objects of a template copy, resolved after the whole copy exists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class GameObject;
+
+class LinkQueue {
+ public:
+  using LinkFn = bool (*)(void* target, GameObject* found);
+  struct Link {
+    std::string file;
+    std::string field;
+    std::string path;
+    GameObject* fileRoot;
+    void* target;
+    LinkFn fn;
+  };
+  void Add(Link link) { links_.push_back(std::move(link)); }
+  /// Resolves every link; throws ContentError for a path with no object, or an object without the
+  /// component asked for.
+  void Resolve();
+  bool Empty() const { return links_.empty(); }
+
+ private:
+  std::vector<Link> links_;
+};
+
+}  // namespace tw
