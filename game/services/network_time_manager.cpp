@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/content.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/udp_socket.h"
@@ -25,7 +26,7 @@ std::optional<TimeServer>& ServerOverride() {
   return server;
 }
 
-std::filesystem::path SettingsFile() { return std::filesystem::path(TIDEWELL_CONTENT_DIR) / "settings.json"; }
+std::filesystem::path SettingsFile() { return tw::Content::FileOf("settings"); }
 
 }  // namespace
 
