@@ -1,1 +1,26 @@
-int main() { return 0; }
+// Entry point: parses the options and hands over to the headless or the windowed game.
+#include <cstdio>
+#include <exception>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "engine/content/content_error.h"
+
+int main(int argc, char** argv) {
+  tidewell::app::Options options;
+  std::string error;
+  if (!tidewell::app::ParseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "tidewell: %s\n%s", error.c_str(), tidewell::app::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(tidewell::app::UsageText(), stdout);
+    return 0;
+  }
+  try {
+    return tidewell::app::RunHeadless(options);
+  } catch (const tw::ContentError& e) {
+    std::fprintf(stderr, "tidewell: broken content: %s\n", e.what());
+    return 3;
+  }
+}

@@ -20,6 +20,16 @@ const json* Fields::Get(std::string_view key) const {
 
 bool Fields::Has(std::string_view key) const { return Get(key) != nullptr; }
 
+bool Fields::IsList(std::string_view key) const {
+  const json* v = Get(key);
+  return v && v->is_array();
+}
+
+bool Fields::IsRecord(std::string_view key) const {
+  const json* v = Get(key);
+  return v && v->is_object();
+}
+
 std::string Fields::PathOf(std::string_view key) const {
   std::string path;
   if (parent_) {

@@ -31,6 +31,8 @@ class Fields {
       : node_(node), file_(file), links_(links), fileRoot_(fileRoot) {}
 
   bool Has(std::string_view key) const;
+  bool IsList(std::string_view key) const;
+  bool IsRecord(std::string_view key) const;
   bool Empty() const { return node_ == nullptr; }
   std::string_view File() const { return file_; }
 

@@ -1,0 +1,11 @@
+// The game without a window: fixed 1/60 s frames on the null backends.
+#pragma once
+
+#include "app/options.h"
+
+namespace tidewell::app {
+
+/// Boots the first scene and runs the frames; prints one JSON summary line. Returns the exit code.
+int RunHeadless(const Options& options);
+
+}  // namespace tidewell::app

@@ -1,0 +1,74 @@
+// Option parsing: strict, so a typo fails instead of silently doing something else.
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace tidewell::app {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && ptr == text.data() + text.size();
+}
+}  // namespace
+
+const char* UsageText() {
+  return "usage: tidewell [options]\n"
+         "  --headless          run without a window or sound (null backends)\n"
+         "  --frames N          run N frames, then exit\n"
+         "  --seed S            fix the random generator (reproducible runs)\n"
+         "  --data-dir DIR      folder of the save file (default: the per-user data folder)\n"
+         "  --screenshot FILE   with --frames N: write frame N as a PNG, then exit\n"
+         "  --bot               let the bot play (with --headless: prints one JSON line per run)\n"
+         "  --runs N            number of bot runs\n"
+         "  --scene NAME        first scene (default PreGame)\n"
+         "  --help              this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--bot") {
+      out.bot = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0) return error.empty() ? (error = "--frames needs a whole number", false) : false;
+    } else if (a == "--runs") {
+      if (!value(v) || !ParseNumber(v, out.runs) || out.runs < 1) return error.empty() ? (error = "--runs needs a number of at least 1", false) : false;
+    } else if (a == "--seed") {
+      uint64_t s = 0;
+      if (!value(v) || !ParseNumber(v, s)) return error.empty() ? (error = "--seed needs a whole number", false) : false;
+      out.seed = s;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      out.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      out.screenshot = v;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      out.scene = v;
+    } else {
+      error = "unknown option " + std::string(a);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tidewell::app

@@ -1,0 +1,26 @@
+// Command-line options of the game binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tidewell::app {
+
+struct Options {
+  bool headless = false;
+  bool bot = false;
+  int frames = -1;  ///< -1: run until quit (windowed) or a default (headless)
+  int runs = 1;     ///< bot runs
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string screenshot;
+  std::string scene = "PreGame";
+  bool help = false;
+};
+
+/// Parses argv; on a bad option returns false and sets `error`.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace tidewell::app

@@ -1,0 +1,18 @@
+// The persistent per-user data folder (save file, analytics file).
+#pragma once
+
+#include <string>
+
+namespace tw {
+
+class DataFolder {
+ public:
+  /// The folder in force: the one set (from --data-dir), else $XDG_DATA_HOME/tidewell, else
+  /// $HOME/.local/share/tidewell, else ./tidewell-data. Created on first use.
+  static const std::string& Path();
+  static void Set(std::string folder);
+  /// Joins a bare file name onto the folder.
+  static std::string File(const std::string& name);
+};
+
+}  // namespace tw

@@ -1,0 +1,28 @@
+// The one list of component types that content files may name.
+#include "game/flow/game_components.h"
+
+#include "engine/content/component_registry.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/game_scene.h"
+#include "game/flow/game_score1.h"
+#include "game/flow/pre_game_scene.h"
+#include "game/flow/test_manager.h"
+#include "game/world/object_pool.h"
+#include "game/world/object_pool_manager.h"
+#include "game/world/world_manager.h"
+
+namespace tidewell {
+
+void RegisterGameComponents() {
+  using tw::ComponentRegistry;
+  ComponentRegistry::Register<PreGameScene>("PreGameScene");
+  ComponentRegistry::Register<GameScene>("GameScene");
+  ComponentRegistry::Register<TestManager>("TestManager");
+  ComponentRegistry::Register<GameScore1>("GameScore1");
+  ComponentRegistry::Register<WorldManager>("WorldManager");
+  ComponentRegistry::Register<ObjectPoolManager>("ObjectPoolManager");
+  ComponentRegistry::Register<ObjectPool>("ObjectPool");
+  ComponentRegistry::Register<SoundManager>("SoundManager");
+}
+
+}  // namespace tidewell

@@ -1,0 +1,42 @@
+// Wiring of the runtime's facilities; the one place that knows all of them.
+#include "game/flow/game_host.h"
+
+#include "engine/content/content.h"
+#include "engine/content/prefab.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/data_folder.h"
+#include "game/flow/game_components.h"
+
+namespace tidewell {
+
+struct GameHost::Impl {
+  tw::Runtime runtime;
+};
+
+GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
+  if (options.seed) tw::Random::Seed(*options.seed);
+  if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
+  if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
+  RegisterGameComponents();
+  impl_->runtime.SetSceneLoader([](tw::Runtime&, const std::string& name) {
+    std::string path = "Scenes/" + name;
+    if (!tw::Content::Exists(path)) return false;
+    tw::Prefab::BuildScene(path);
+    return true;
+  });
+}
+
+GameHost::~GameHost() = default;
+
+tw::Runtime& GameHost::Runtime() { return impl_->runtime; }
+
+void GameHost::Boot(const std::string& firstScene) { impl_->runtime.LoadSceneNow(firstScene); }
+
+void GameHost::Step() { impl_->runtime.Frame(1.0f / 60.0f); }
+
+void GameHost::Step(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+}  // namespace tidewell

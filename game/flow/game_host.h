@@ -1,0 +1,42 @@
+// The composition root of a game: the runtime, its facilities and the scene loader.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tw {
+class Runtime;
+}
+
+namespace tidewell {
+
+struct HostOptions {
+  std::optional<uint64_t> seed;  ///< fixes the shared random generator
+  std::string dataDir;           ///< save folder; empty: the per-user data folder
+  std::string contentDir;        ///< content folder; empty: the built-in one
+};
+
+/// Owns the runtime and the facilities headless runs, the window and tests share. Boot loads
+/// "PreGame", which hands over to "Game".
+class GameHost {
+ public:
+  explicit GameHost(const HostOptions& options = {});
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  tw::Runtime& Runtime();
+  /// Loads the first scene ("PreGame" unless another is named).
+  void Boot(const std::string& firstScene = "PreGame");
+  /// Runs one headless frame of exactly 1/60 s.
+  void Step();
+  void Step(int frames);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tidewell
