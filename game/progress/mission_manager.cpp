@@ -26,7 +26,8 @@ void MissionManager::OnStart() { StartRoutine(StartUp()); }
 tw::Routine MissionManager::StartUp() {
   LoadFromSaveOnce();
   co_await tw::EndOfFrame{};
-  const GameManager* profile = GameManager::Instance();
+  GameManager* profile = GameManager::Instance();
+  if (profile) profile->LoadOnce();  // in case the profile's own first frame has not come yet
   active_ = profile && profile->ShowMissions();
 }
 
