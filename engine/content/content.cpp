@@ -76,6 +76,21 @@ std::vector<std::string> Content::List(std::string_view folder) {
   return out;
 }
 
-void Content::ClearCache() { Cache().clear(); }
+namespace {
+std::vector<void (*)()>& Listeners() {
+  static std::vector<void (*)()> listeners;
+  return listeners;
+}
+}  // namespace
+
+void Content::AddCacheListener(void (*onClear)()) {
+  auto& l = Listeners();
+  if (std::find(l.begin(), l.end(), onClear) == l.end()) l.push_back(onClear);
+}
+
+void Content::ClearCache() {
+  for (auto* fn : Listeners()) fn();
+  Cache().clear();
+}
 
 }  // namespace tw

@@ -22,8 +22,10 @@ class Content {
   static const nlohmann::json& Json(std::string_view resourcePath);
   /// Resource paths of the .json files directly in `folder`, sorted by name.
   static std::vector<std::string> List(std::string_view folder);
-  /// Forgets every cached file (tests that write content).
+  /// Forgets every cached file (tests that write content), and whatever was built from them.
   static void ClearCache();
+  /// Called by ClearCache, for caches built from content (templates, sprites, clips).
+  static void AddCacheListener(void (*onClear)());
 };
 
 }  // namespace tw

@@ -110,6 +110,7 @@ bool Prefab::Exists(std::string_view resourcePath) {
 
 const Prefab& Prefab::Get(std::string_view resourcePath) {
   auto& cache = Cache();
+  if (cache.empty()) Content::AddCacheListener([] { Cache().clear(); });
   if (auto it = cache.find(resourcePath); it != cache.end()) return *it->second;
   const json& node = Content::Json(resourcePath);
   if (!node.is_object()) throw ContentError(Content::FileOf(resourcePath), "", "a template must be an object");
