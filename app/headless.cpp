@@ -12,6 +12,8 @@ int RunHeadless(const Options& options) {
   HostOptions host;
   host.seed = options.seed;
   host.dataDir = options.dataDir;
+  host.analyticsFile = true;
+  host.offline = options.bot;
   GameHost game(host);
   game.Boot(options.scene);
   int frames = options.frames < 0 ? 600 : options.frames;

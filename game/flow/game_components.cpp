@@ -10,6 +10,10 @@
 #include "game/world/object_pool.h"
 #include "game/world/object_pool_manager.h"
 #include "game/world/world_manager.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/mission_manager.h"
+#include "game/progress/save_game_manager.h"
+#include "game/services/network_time_manager.h"
 
 namespace tidewell {
 
@@ -23,6 +27,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ObjectPoolManager>("ObjectPoolManager");
   ComponentRegistry::Register<ObjectPool>("ObjectPool");
   ComponentRegistry::Register<SoundManager>("SoundManager");
+  ComponentRegistry::Register<SaveGameManager>("SaveGameManager");
+  ComponentRegistry::Register<GameManager>("GameManager");
+  ComponentRegistry::Register<MissionManager>("MissionManager");
+  ComponentRegistry::Register<NetworkTimeManager>("NetworkTimeManager");
 }
 
 }  // namespace tidewell

@@ -6,17 +6,34 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/json_lines_analytics.h"
 #include "game/flow/game_components.h"
+#include "game/progress/save_game_manager.h"
+#include "game/services/network_time_manager.h"
 
 namespace tidewell {
 
 struct GameHost::Impl {
   tw::Runtime runtime;
+  std::unique_ptr<tw::Analytics> analytics;
+  ~Impl() {
+    runtime.DestroyAll();
+    if (analytics) tw::SetCurrentAnalytics(nullptr);
+  }
 };
 
 GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
   if (options.seed) tw::Random::Seed(*options.seed);
-  if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
+  if (!options.dataDir.empty()) {
+    tw::DataFolder::Set(options.dataDir);
+    SaveGameManager::SetDataFolder(options.dataDir);
+  }
+  if (options.offline) NetworkTimeManager::OverrideTimeServer(TimeServer{"time.invalid"});
+  if (options.analyticsFile) {
+    impl_->analytics = std::make_unique<tw::JsonLinesAnalytics>(tw::DataFolder::Path());
+    tw::SetCurrentAnalytics(impl_->analytics.get());
+  }
   if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
   RegisterGameComponents();
   impl_->runtime.SetSceneLoader([](tw::Runtime&, const std::string& name) {

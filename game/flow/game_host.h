@@ -16,6 +16,8 @@ struct HostOptions {
   std::optional<uint64_t> seed;  ///< fixes the shared random generator
   std::string dataDir;           ///< save folder; empty: the per-user data folder
   std::string contentDir;        ///< content folder; empty: the built-in one
+  bool offline = false;          ///< no time-server query (tests, bots)
+  bool analyticsFile = false;    ///< append analytics events to the data folder's file
 };
 
 /// Owns the runtime and the facilities headless runs, the window and tests share. Boot loads
