@@ -57,13 +57,12 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
 
 std::optional<DateTime> DateTime::FromCivil(const CivilTime& c, DateTimeKind kind) {
   if (c.year < 1 || c.year > 9999 || c.month < 1 || c.month > 12 || c.day < 1 ||
-      c.day > DaysInMonth(c.year, c.month) || c.hour < 0 || c.hour > 23 || c.minute < 0 ||
-      c.minute > 59 || c.second < 0 || c.second > 59 || c.microsecond < 0 ||
-      c.microsecond > 999999) {
+      c.day > DaysInMonth(c.year, c.month) || c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 ||
+      c.second < 0 || c.second > 59 || c.microsecond < 0 || c.microsecond > 999999) {
     return std::nullopt;
   }
-  const std::int64_t seconds = DaysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 +
-                               c.minute * 60 + c.second;
+  const std::int64_t seconds =
+      DaysFromCivil(c.year, c.month, c.day) * 86400 + c.hour * 3600 + c.minute * 60 + c.second;
   return DateTime(seconds * UsPerSecond + c.microsecond, kind);
 }
 
@@ -100,22 +99,21 @@ DateTime DateTime::WithKind(DateTimeKind kind) const { return DateTime(us_, kind
 std::string FormatDateTime(const DateTime& time) {
   const CivilTime c = time.ToCivil();
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", c.year, c.month,
-                c.day, c.hour, c.minute, c.second, c.microsecond);
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", c.year, c.month, c.day, c.hour,
+                c.minute, c.second, c.microsecond);
   return buffer;
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text, DateTimeKind kind) {
   // YYYY-MM-DDTHH:MM:SS.ffffff
-  if (text.size() != 26 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || text[19] != '.') {
+  if (text.size() != 26 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != '.') {
     return std::nullopt;
   }
   CivilTime c;
-  if (!ReadDigits(text, 0, 4, c.year) || !ReadDigits(text, 5, 2, c.month) ||
-      !ReadDigits(text, 8, 2, c.day) || !ReadDigits(text, 11, 2, c.hour) ||
-      !ReadDigits(text, 14, 2, c.minute) || !ReadDigits(text, 17, 2, c.second) ||
-      !ReadDigits(text, 20, 6, c.microsecond)) {
+  if (!ReadDigits(text, 0, 4, c.year) || !ReadDigits(text, 5, 2, c.month) || !ReadDigits(text, 8, 2, c.day) ||
+      !ReadDigits(text, 11, 2, c.hour) || !ReadDigits(text, 14, 2, c.minute) ||
+      !ReadDigits(text, 17, 2, c.second) || !ReadDigits(text, 20, 6, c.microsecond)) {
     return std::nullopt;
   }
   return DateTime::FromCivil(c, kind);
@@ -123,9 +121,12 @@ std::optional<DateTime> ParseDateTime(std::string_view text, DateTimeKind kind) 
 
 std::string_view DateTimeKindName(DateTimeKind kind) {
   switch (kind) {
-    case DateTimeKind::Utc: return "utc";
-    case DateTimeKind::Local: return "local";
-    case DateTimeKind::Unspecified: break;
+    case DateTimeKind::Utc:
+      return "utc";
+    case DateTimeKind::Local:
+      return "local";
+    case DateTimeKind::Unspecified:
+      break;
   }
   return "unspecified";
 }

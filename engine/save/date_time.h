@@ -27,13 +27,13 @@ enum class DateTimeKind : std::uint8_t {
 
 /// The broken-down fields of a date-time reading.
 struct CivilTime {
-  int year = 1970;       ///< 1 to 9999
-  int month = 1;         ///< 1 to 12
-  int day = 1;           ///< 1 to the month's length
-  int hour = 0;          ///< 0 to 23
-  int minute = 0;        ///< 0 to 59
-  int second = 0;        ///< 0 to 59
-  int microsecond = 0;   ///< 0 to 999999
+  int year = 1970;      ///< 1 to 9999
+  int month = 1;        ///< 1 to 12
+  int day = 1;          ///< 1 to the month's length
+  int hour = 0;         ///< 0 to 23
+  int minute = 0;       ///< 0 to 59
+  int second = 0;       ///< 0 to 59
+  int microsecond = 0;  ///< 0 to 999999
   bool operator==(const CivilTime&) const = default;
 };
 

@@ -26,8 +26,7 @@ enum class ReadFileResult : std::uint8_t {
 };
 
 /// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes` bytes.
-ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out,
-                             std::size_t maxBytes);
+ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
 
 /// Writes `bytes` to "<target>.tmp", flushes and fsyncs it, calls `beforeReplace` (if any), renames
 /// the temporary file over `target` and fsyncs the folder. On failure the temporary file is removed
@@ -45,8 +44,7 @@ bool ReplaceWithSnapshot(const std::filesystem::path& file, const std::filesyste
 /// existing file, and removes the old name when `removeOriginal` is set. Returns the new path, or
 /// none when nothing could be kept (the original is then left in place).
 std::optional<std::filesystem::path> PreserveUnderNewName(const std::filesystem::path& file,
-                                                          std::string_view suffix,
-                                                          bool removeOriginal);
+                                                          std::string_view suffix, bool removeOriginal);
 
 /// fsync of a folder, so that renames and new names in it are durable. False on failure.
 bool SyncFolder(const std::filesystem::path& folder);

@@ -187,8 +187,7 @@ std::optional<json> ParseTagFile(std::string_view bytes) {
 }
 
 std::string SerializeTagFile(const json& tags) {
-  const json doc{{"format", std::string(FormatName)}, {"formatVersion", FormatVersion},
-                 {"tags", tags}};
+  const json doc{{"format", std::string(FormatName)}, {"formatVersion", FormatVersion}, {"tags", tags}};
   return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -322,12 +321,12 @@ SaveStatus TagStore::Impl::Commit(std::string_view file, const json& written) {
 SaveStatus TagStore::Impl::Delete(std::string_view file) {
   const fs::path path = folder / std::string(file);
   SaveStatus status;
-  for (const fs::path& p : {path, WithSuffix(path, ".bak"), WithSuffix(path, ".tmp"),
-                            WithSuffix(path, ".bak.tmp")}) {
+  for (const fs::path& p :
+       {path, WithSuffix(path, ".bak"), WithSuffix(path, ".tmp"), WithSuffix(path, ".bak.tmp")}) {
     std::error_code error;
     fs::remove(p, error);
-    if (error && error != std::errc::no_such_file_or_directory &&
-        error != std::errc::not_a_directory && status.Ok()) {
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory &&
+        status.Ok()) {
       status = SaveStatus{SaveError::DeleteFailed, error.value()};
     }
   }
@@ -337,9 +336,7 @@ SaveStatus TagStore::Impl::Delete(std::string_view file) {
   return status;
 }
 
-TagStore::TagStore(fs::path folder) : impl_(std::make_unique<Impl>()) {
-  impl_->folder = std::move(folder);
-}
+TagStore::TagStore(fs::path folder) : impl_(std::make_unique<Impl>()) { impl_->folder = std::move(folder); }
 
 TagStore::~TagStore() = default;
 
@@ -412,13 +409,12 @@ FileLoadReport TagStore::LoadReport(std::string_view file) {
 
 void TagStore::Forget() { impl_->files.clear(); }
 
-#define TW_SAVED_TYPE(T)                                                              \
-  template std::optional<T> TagStore::ReadValue<T>(std::string_view);                 \
-  template std::optional<std::vector<T>> TagStore::ReadValue<std::vector<T>>(         \
-      std::string_view);                                                              \
-  template std::optional<std::map<std::string, T>>                                    \
-      TagStore::ReadValue<std::map<std::string, T>>(std::string_view);                \
-  template void TagWriter::Write<T>(std::string_view, const std::vector<T>&);         \
+#define TW_SAVED_TYPE(T)                                                                          \
+  template std::optional<T> TagStore::ReadValue<T>(std::string_view);                             \
+  template std::optional<std::vector<T>> TagStore::ReadValue<std::vector<T>>(std::string_view);   \
+  template std::optional<std::map<std::string, T>> TagStore::ReadValue<std::map<std::string, T>>( \
+      std::string_view);                                                                          \
+  template void TagWriter::Write<T>(std::string_view, const std::vector<T>&);                     \
   template void TagWriter::Write<T>(std::string_view, const std::map<std::string, T>&);
 
 // ---- writer --------------------------------------------------------------------------------

@@ -56,7 +56,7 @@ struct SavedEnumRange;
 /// The element types a list or dictionary can hold, and the plain value types besides enums.
 template <class T>
 concept SavedScalar = std::is_same_v<T, std::int32_t> || std::is_same_v<T, bool> ||
-                      std::is_same_v<T, std::string> || std::is_same_v<T, DateTime>;
+    std::is_same_v<T, std::string> || std::is_same_v<T, DateTime>;
 
 namespace save_detail {
 template <class T>
@@ -83,9 +83,9 @@ std::string TagIdentifier(std::string_view file, std::string_view tag);
 
 /// What the first access to a file found and did.
 struct FileLoadReport {
-  bool existed = false;           ///< "<file>" was there
-  bool damaged = false;           ///< it could not be parsed (or read) and was set aside
-  bool loadedBackup = false;      ///< the tags came from "<file>.bak"
+  bool existed = false;                          ///< "<file>" was there
+  bool damaged = false;                          ///< it could not be parsed (or read) and was set aside
+  bool loadedBackup = false;                     ///< the tags came from "<file>.bak"
   std::vector<std::filesystem::path> keptAside;  ///< the ".damaged-<n>" files made
 };
 
@@ -149,9 +149,7 @@ class TagWriter {
   void Write(std::string_view identifier, std::int32_t value);
   void Write(std::string_view identifier, bool value);
   void Write(std::string_view identifier, std::string_view value);
-  void Write(std::string_view identifier, const char* value) {
-    Write(identifier, std::string_view(value));
-  }
+  void Write(std::string_view identifier, const char* value) { Write(identifier, std::string_view(value)); }
   void Write(std::string_view identifier, const DateTime& value);
   template <SavedEnum E>
   void Write(std::string_view identifier, E value) {
@@ -186,15 +184,15 @@ std::optional<T> TagStore::Read(std::string_view identifier) {
     const std::optional<std::int32_t> raw = ReadEnumValue(identifier);
     using Range = SavedEnumRange<T>;
     if (!raw) return std::nullopt;
-    if (*raw < static_cast<std::int32_t>(Range::first) ||
-        *raw > static_cast<std::int32_t>(Range::last)) {
+    if (*raw < static_cast<std::int32_t>(Range::first) || *raw > static_cast<std::int32_t>(Range::last)) {
       MarkUnreadable(identifier);
       return std::nullopt;
     }
     return static_cast<T>(*raw);
   } else {
-    static_assert(SavedValue<T>, "a save file holds int32, bool, string, DateTime, enums, and "
-                                 "lists or string-keyed maps of the first four");
+    static_assert(SavedValue<T>,
+                  "a save file holds int32, bool, string, DateTime, enums, and "
+                  "lists or string-keyed maps of the first four");
     return ReadValue<T>(identifier);
   }
 }

@@ -24,8 +24,8 @@ GameManager::ShortcutPriceLookup& PriceLookup() {
 // The balance and the registers never wrap around, however large the amounts.
 std::int32_t SaturatingAdd(std::int32_t value, int amount) {
   const std::int64_t sum = std::int64_t{value} + amount;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 void ReportId(const char* event, const std::string& id) {
@@ -56,9 +56,7 @@ tw::DateTime GameManager::DefaultLastGiftTime() {
   return *tw::DateTime::FromCivil({2017, 1, 1, 0, 0, 0, 0}, tw::DateTimeKind::Unspecified);
 }
 
-void GameManager::SetShortcutPriceLookup(ShortcutPriceLookup lookup) {
-  PriceLookup() = std::move(lookup);
-}
+void GameManager::SetShortcutPriceLookup(ShortcutPriceLookup lookup) { PriceLookup() = std::move(lookup); }
 
 void GameManager::LoadOnce() {
   if (loaded_) return;

@@ -67,9 +67,7 @@ class GameManager final : public tw::Service<GameManager> {
   const Register& Shortcuts() const { return shortcuts_; }
   std::int32_t Essence() const { return essence_; }
   tidewell::GooglePlayLoginStatus GooglePlayLoginStatus() const { return googlePlayLoginStatus_; }
-  void SetGooglePlayLoginStatus(tidewell::GooglePlayLoginStatus status) {
-    googlePlayLoginStatus_ = status;
-  }
+  void SetGooglePlayLoginStatus(tidewell::GooglePlayLoginStatus status) { googlePlayLoginStatus_ = status; }
   bool LikedOnFacebook() const { return likedOnFacebook_; }
   bool RatedGame() const { return ratedGame_; }
   const tw::DateTime& LastGiftTime() const { return lastGiftTime_; }

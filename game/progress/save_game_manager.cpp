@@ -19,9 +19,7 @@ std::optional<std::filesystem::path>& ConfiguredFolder() {
 
 }  // namespace
 
-void SaveGameManager::SetDataFolder(std::filesystem::path folder) {
-  ConfiguredFolder() = std::move(folder);
-}
+void SaveGameManager::SetDataFolder(std::filesystem::path folder) { ConfiguredFolder() = std::move(folder); }
 
 std::filesystem::path SaveGameManager::DataFolder() {
   if (ConfiguredFolder()) return *ConfiguredFolder();
@@ -37,9 +35,7 @@ std::filesystem::path SaveGameManager::DataFolder() {
 SaveGameManager::SaveGameManager() = default;
 SaveGameManager::~SaveGameManager() = default;
 
-std::string SaveGameManager::Identifier(std::string_view tag) {
-  return tw::TagIdentifier(Filename, tag);
-}
+std::string SaveGameManager::Identifier(std::string_view tag) { return tw::TagIdentifier(Filename, tag); }
 
 tw::TagStore& SaveGameManager::Store() {
   std::filesystem::path folder = DataFolder();

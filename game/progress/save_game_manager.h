@@ -4,6 +4,10 @@
 // never fail: a missing or unreadable tag gives the caller's default. FullSave writes all thirteen
 // tags at once and returns how it went; a failed save leaves the previous file as it was and the
 // game goes on. Damaged files are set aside and replaced by their backup (see engine/save).
+// In the file, "lastgift" is a date-time stored as its reading in text plus its kind
+// ({"time": "2017-01-01T00:00:00.000000", "kind": "unspecified"}), and "google_login" is an
+// enumeration stored as its number (0 NeverTried, 1 Failed, 2 Success; any other number loads
+// as the default).
 #pragma once
 
 #include <cstdint>

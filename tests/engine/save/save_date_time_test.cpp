@@ -1,7 +1,7 @@
 // Calendar arithmetic and the text form of the saved date-time.
-#include "engine/save/date_time.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/save/date_time.h"
 
 namespace tw {
 namespace {
@@ -42,15 +42,15 @@ TEST(SaveDateTime, MicrosecondsBeforeTheEpochFloorToTheRightSecond) {
 
 TEST(SaveDateTime, InvalidFieldsAreRejected) {
   const CivilTime bad[] = {
-      {2017, 2, 29, 0, 0, 0, 0}, {1900, 2, 29, 0, 0, 0, 0}, {2017, 13, 1, 0, 0, 0, 0},
-      {2017, 0, 1, 0, 0, 0, 0},  {2017, 1, 0, 0, 0, 0, 0},  {2017, 4, 31, 0, 0, 0, 0},
-      {2017, 1, 1, 24, 0, 0, 0}, {2017, 1, 1, 0, 60, 0, 0}, {2017, 1, 1, 0, 0, 60, 0},
-      {2017, 1, 1, 0, 0, 0, 1000000}, {0, 1, 1, 0, 0, 0, 0}, {10000, 1, 1, 0, 0, 0, 0},
+      {2017, 2, 29, 0, 0, 0, 0},      {1900, 2, 29, 0, 0, 0, 0}, {2017, 13, 1, 0, 0, 0, 0},
+      {2017, 0, 1, 0, 0, 0, 0},       {2017, 1, 0, 0, 0, 0, 0},  {2017, 4, 31, 0, 0, 0, 0},
+      {2017, 1, 1, 24, 0, 0, 0},      {2017, 1, 1, 0, 60, 0, 0}, {2017, 1, 1, 0, 0, 60, 0},
+      {2017, 1, 1, 0, 0, 0, 1000000}, {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0},
   };
   for (const CivilTime& c : bad) {
     EXPECT_FALSE(DateTime::FromCivil(c, DateTimeKind::Utc).has_value())
-        << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":"
-        << c.second << "." << c.microsecond;
+        << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":" << c.second
+        << "." << c.microsecond;
   }
 }
 

@@ -1,11 +1,14 @@
 // The mended save: damaged files are kept aside and replaced by the backup, failed writes leave the
 // old file, and a process killed in the middle of a commit leaves the old or the new tags.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -129,8 +132,7 @@ TEST(SaveRecovery, WithoutAGoodBackupEveryTagIsMissingAndNothingIsDeleted) {
   TagStore store(folder.Path());
   EXPECT_FALSE(store.Exists(Id("level")));
   EXPECT_FALSE(store.FileExists(File));
-  EXPECT_EQ(folder.Names(),
-            (std::vector<std::string>{"game.sav.bak.damaged-1", "game.sav.damaged-1"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"game.sav.bak.damaged-1", "game.sav.damaged-1"}));
   EXPECT_EQ(ReadBytes(folder / "game.sav.bak.damaged-1"), RandomBytes(100, 3));
   ASSERT_TRUE(CommitProfile(store, 4).Ok());
   EXPECT_EQ(ReadProfileFresh(folder.Path()), 4);
@@ -212,8 +214,8 @@ TEST(SaveRecovery, AReadOnlyFolderFailsCleanly) {
   }
   SaveTestFolder folder;
   SaveTwoProfiles(folder);
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(folder.Path(),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   TagStore store(folder.Path());
   EXPECT_EQ(CommitProfile(store, 3).error, SaveError::OpenFailed);
   std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
@@ -259,28 +261,48 @@ TEST(SaveRecovery, AProcessKilledWhileSavingLeavesTheOldOrTheNewProfile) {
   }
   std::mt19937 random(12345);
   int last = 0;
-  int advanced = 0;
   for (int round = 0; round < 40; ++round) {
+    // The child reports each finished commit through a pipe, so the parent knows which profile
+    // was last completed and can aim its kill inside the commit loop, whatever the build's speed.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const auto forked = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      ::close(report[0]);
+      ::fcntl(report[1], F_SETFL, O_NONBLOCK);
       TagStore store(folder.Path());
       const std::optional<int> start = ReadProfile(store);
       if (!start) ::_exit(2);
       for (int n = *start + 1;; ++n) {
         if (!CommitProfile(store, n).Ok()) ::_exit(3);
+        (void)!::write(report[1], &n, sizeof n);
       }
     }
-    ::usleep(std::uniform_int_distribution<useconds_t>(500, 15000)(random));
+    ::close(report[1]);
+    int reported = -1;
+    pollfd wait{report[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 20000), 1) << "the child never committed";
+    ASSERT_EQ(::read(report[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+    const auto firstCommit = std::chrono::steady_clock::now() - forked;
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(firstCommit).count();
+    ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<long>(0, 2 * span)(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself: " << status;
+    ::fcntl(report[0], F_SETFL, O_NONBLOCK);
+    for (int n; ::read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) reported = n;
+    ::close(report[0]);
 
     TagStore store(folder.Path());
     const std::optional<int> now = ReadProfile(store);
     ASSERT_TRUE(now.has_value()) << "round " << round << ": a mixed or missing profile";
-    EXPECT_GE(*now, last);
+    // The last reported commit, or the one the kill interrupted after its rename.
+    EXPECT_TRUE(*now == reported || *now == reported + 1)
+        << "round " << round << ": loaded " << *now << " after commit " << reported;
+    EXPECT_GT(*now, last);
     EXPECT_FALSE(store.LoadReport(File).damaged) << "round " << round;
     if (std::filesystem::exists(folder / "game.sav.bak")) {
       std::filesystem::copy_file(folder / "game.sav.bak", folder / "check.sav",
@@ -290,10 +312,8 @@ TEST(SaveRecovery, AProcessKilledWhileSavingLeavesTheOldOrTheNewProfile) {
       EXPECT_TRUE(level.has_value()) << "round " << round << ": the backup must load too";
       std::filesystem::remove(folder / "check.sav");
     }
-    advanced += *now > last ? 1 : 0;
     last = *now;
   }
-  EXPECT_GT(advanced, 20) << "the child should have committed in most rounds";
   for (const std::string& name : folder.Names()) {
     EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
   }

@@ -1,8 +1,7 @@
 // Typed tags: round trips, missing and mistyped tags, the writer's rules and deletion.
-#include "engine/save/tag_store.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/save/tag_store.h"
 #include "tests/engine/save/save_test_folder.h"
 
 namespace {
@@ -143,8 +142,8 @@ TEST(SaveTagStore, CommitStoresAllWrittenTagsAndKeepsTheOthers) {
 TEST(SaveTagStore, IdentifiersOutsideTheWritersFileFailTheWholeCommit) {
   SaveTestFolder folder;
   TagStore store(folder.Path());
-  const char* bad[] = {"game.sav", "other.sav?tag=a", "game.sav?tag=", "?tag=a", "../game.sav?tag=a",
-                       "dir/game.sav?tag=a"};
+  const char* bad[] = {
+      "game.sav", "other.sav?tag=a", "game.sav?tag=", "?tag=a", "../game.sav?tag=a", "dir/game.sav?tag=a"};
   for (const char* id : bad) {
     TagWriter writer = store.OpenWriter(File);
     writer.Write(Id("fine"), 1);
@@ -192,11 +191,14 @@ TEST(SaveTagStore, InvalidUtf8IsStoredReplacedInsteadOfFailing) {
   SaveTestFolder folder;
   TagStore store(folder.Path());
   TagWriter writer = store.OpenWriter(File);
-  writer.Write(Id("text"), std::string_view("a\xff" "b"));
+  writer.Write(Id("text"), std::string_view("a\xff"
+                                            "b"));
   writer.Write(Id("dict"), std::map<std::string, std::int32_t>{{"k\xfe", 1}});
   ASSERT_TRUE(writer.Commit().Ok());
   TagStore fresh(folder.Path());
-  EXPECT_EQ(fresh.Read<std::string>(Id("text")), "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(fresh.Read<std::string>(Id("text")),
+            "a\xef\xbf\xbd"
+            "b");
   EXPECT_EQ(fresh.Read<std::int32_t>(Id("dict")), std::nullopt);
   EXPECT_EQ((fresh.Read<std::map<std::string, std::int32_t>>(Id("dict"))->size()), 1u);
 }

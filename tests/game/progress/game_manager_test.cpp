@@ -36,8 +36,7 @@ class GameManagerTest : public SaveProfileTest {
 };
 
 TEST_F(GameManagerTest, ANewProfileOwnsTheTwoFixedHeroinesAndOffersNothing) {
-  EXPECT_EQ(Profile().Heroines(),
-            (Register{{"World1_Pearl", 9999999}, {"World1_Starter", 9999999}}));
+  EXPECT_EQ(Profile().Heroines(), (Register{{"World1_Pearl", 9999999}, {"World1_Starter", 9999999}}));
   EXPECT_EQ(GameManager::ExtraHeroineId(), "World1_Pearl");
   EXPECT_FALSE(Profile().ShowMissions());
   EXPECT_FALSE(Profile().CanRate());
@@ -55,14 +54,14 @@ TEST_F(GameManagerTest, RegisterScoreSavesOnlyOnARecord) {
   };
   // The profile before each case: best level record 10, best points 100.
   const Case cases[] = {
-      {9, 0, 100, false, false, 10, 100},   // both equal: no record
-      {3, 0, 99, false, false, 10, 100},    // both worse
-      {10, 0, 100, true, false, 11, 100},   // a better level alone saves without the event
-      {5, 0, 101, true, true, 10, 101},     // better points alone
-      {12, 0, 150, true, true, 13, 150},    // both
-      {100, 1, 0, true, false, 100, 100},   // the surface of the first loop records 100
-      {-2, 1, 0, true, false, 100, 100},    // re-entry after the surface counts as level 99
-      {-2, 0, 0, false, false, 10, 100},    // tutorial level counts as -1
+      {9, 0, 100, false, false, 10, 100},  // both equal: no record
+      {3, 0, 99, false, false, 10, 100},   // both worse
+      {10, 0, 100, true, false, 11, 100},  // a better level alone saves without the event
+      {5, 0, 101, true, true, 10, 101},    // better points alone
+      {12, 0, 150, true, true, 13, 150},   // both
+      {100, 1, 0, true, false, 100, 100},  // the surface of the first loop records 100
+      {-2, 1, 0, true, false, 100, 100},   // re-entry after the surface counts as level 99
+      {-2, 0, 0, false, false, 10, 100},   // tutorial level counts as -1
       {37, 2, 0, true, false, 238, 100},
   };
   for (const Case& c : cases) {
@@ -123,9 +122,9 @@ TEST_F(GameManagerTest, TheHeroineRegisterFollowsCollectPayOpenAndUse) {
   EXPECT_EQ(heroineChanged_, 1);
   EXPECT_TRUE(savedWhenTold);
 
-  EXPECT_EQ(analytics_.events, (std::vector<RecordingAnalytics::Event>{
-                                   IdEvent("heroine_found", "World2_Eel"),
-                                   IdEvent("heroine_open", "World2_Eel")}));
+  EXPECT_EQ(analytics_.events,
+            (std::vector<RecordingAnalytics::Event>{IdEvent("heroine_found", "World2_Eel"),
+                                                    IdEvent("heroine_open", "World2_Eel")}));
 }
 
 TEST_F(GameManagerTest, TheShortcutRegisterReportsAndSavesEachOpening) {
@@ -145,10 +144,9 @@ TEST_F(GameManagerTest, TheShortcutRegisterReportsAndSavesEachOpening) {
   ForgetSave();
   Profile().RegisterShortcutOpened("world2");  // repeated: reported and saved again
   EXPECT_TRUE(Saved());
-  EXPECT_EQ(analytics_.events,
-            (std::vector<RecordingAnalytics::Event>{IdEvent("shortcut_found", "world2"),
-                                                   IdEvent("shortcut_open", "world2"),
-                                                   IdEvent("shortcut_open", "world2")}));
+  EXPECT_EQ(analytics_.events, (std::vector<RecordingAnalytics::Event>{IdEvent("shortcut_found", "world2"),
+                                                                       IdEvent("shortcut_open", "world2"),
+                                                                       IdEvent("shortcut_open", "world2")}));
 }
 
 TEST_F(GameManagerTest, AShortcutIsInOpeningWhileItsPaidValueIsBelowItsPrice) {
@@ -194,8 +192,8 @@ TEST_F(GameManagerTest, OffersAndMissionsOpenAtTheirThresholds) {
     bool missions, rate, facebook;
   };
   const Case cases[] = {
-      {5, false, false, false}, {6, true, false, false},  {19, true, false, false},
-      {20, true, false, true},  {24, true, false, true},  {25, true, true, true},
+      {5, false, false, false}, {6, true, false, false}, {19, true, false, false},
+      {20, true, false, true},  {24, true, false, true}, {25, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
@@ -216,7 +214,7 @@ TEST_F(GameManagerTest, OffersAndMissionsOpenAtTheirThresholds) {
 }
 
 TEST_F(GameManagerTest, AGiftWithoutANetworkTimeChangesAndSavesNothing) {
-  Profile().RegisterGiftGiven();  // no clock service at all
+  Profile().RegisterGiftGiven();                                        // no clock service at all
   tw::GameObject::Create("Clock")->AddComponent<NetworkTimeManager>();  // never fetched
   Profile().RegisterGiftGiven();
   EXPECT_EQ(Profile().LastGiftTime(), GameManager::DefaultLastGiftTime());

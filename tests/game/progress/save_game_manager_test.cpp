@@ -99,9 +99,8 @@ TEST_F(SaveProfileTest, FullSaveWritesEveryTagAndARestartRestoresThem) {
   EXPECT_EQ(q.HighScoreLevel(), 238);
   EXPECT_EQ(q.HighScorePoint(), 480);
   EXPECT_EQ(q.Essence(), 123);
-  EXPECT_EQ(q.Heroines(), (Register{{"World1_Pearl", 9999999},
-                                    {"World1_Starter", 9999999},
-                                    {"World3_Ray", 55}}));
+  EXPECT_EQ(q.Heroines(),
+            (Register{{"World1_Pearl", 9999999}, {"World1_Starter", 9999999}, {"World3_Ray", 55}}));
   EXPECT_EQ(q.Shortcuts(), (Register{{"world2", 9999999}, {"world3", 12}}));
   EXPECT_EQ(q.CurrentHeroine(), "World1_Pearl");
   EXPECT_TRUE(q.RatedGame());
