@@ -11,7 +11,13 @@ namespace tidewell {
 class SoundManager : public tw::Service<SoundManager> {
  public:
   bool Muted() const { return muted; }
-  void SetMuted(bool value) { muted = value; }
+  void SetMuted(bool value) {
+    LoadOnce();
+    muted = value;
+  }
+  /// Loads the mute flag from the save file the first time it is called (first frame, or an
+  /// earlier save, so that a save never writes a flag that was not loaded yet).
+  void LoadOnce();
 
   /// Plays a named effect ("essence_pickup"); an unknown name plays nothing.
   void PlaySoundEffect(std::string_view name, bool randomPitch = false);
@@ -25,6 +31,7 @@ class SoundManager : public tw::Service<SoundManager> {
 
  private:
   bool muted = false;
+  bool loaded = false;
 };
 
 }  // namespace tidewell

@@ -49,6 +49,7 @@ tw::SaveStatus SaveGameManager::FullSave() {
   if (profile == nullptr || sound == nullptr) return {};
   // A save asked for before the profile's first frame must not write its blank values.
   profile->LoadOnce();
+  sound->LoadOnce();
 
   tw::TagWriter writer = Store().OpenWriter(Filename);
   writer.Write(Identifier(FileVersionTag), FileVersion);
