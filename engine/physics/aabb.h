@@ -16,7 +16,9 @@ struct Aabb {
   Vec2 Extents() const { return (max - min) * 0.5f; }
   /// Edges count as inside.
   bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-  bool Overlaps(const Aabb& o) const { return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y; }
+  bool Overlaps(const Aabb& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+  }
 };
 
 }  // namespace tw

@@ -66,7 +66,9 @@ void CircleCollider::SetRadius(float radius) {
 
 Vec2 CircleCollider::WorldCenter() const { return transform().LocalToWorld().Apply(Offset()); }
 
-float CircleCollider::WorldRadius() const { return sg::MapCircle(transform().LocalToWorld(), Offset(), radius_).radius; }
+float CircleCollider::WorldRadius() const {
+  return sg::MapCircle(transform().LocalToWorld(), Offset(), radius_).radius;
+}
 
 bool CircleCollider::OverlapPoint(Vec2 worldPoint) const {
   sg::MappedCircle c = sg::MapCircle(transform().LocalToWorld(), Offset(), radius_);
@@ -93,7 +95,9 @@ void BoxCollider::SetAngle(float degrees) {
   MarkShapeDirty();
 }
 
-void BoxCollider::WorldCorners(Vec2 out[4]) const { sg::MapBox(transform().LocalToWorld(), Offset(), size_, angle_, out); }
+void BoxCollider::WorldCorners(Vec2 out[4]) const {
+  sg::MapBox(transform().LocalToWorld(), Offset(), size_, angle_, out);
+}
 
 bool BoxCollider::OverlapPoint(Vec2 worldPoint) const {
   Affine m = transform().LocalToWorld();
@@ -121,7 +125,9 @@ void EdgeCollider::SetPoints(std::vector<Vec2> points) {
   MarkShapeDirty();
 }
 
-Vec2 EdgeCollider::WorldPoint(size_t index) const { return transform().TransformPoint(points_[index] + Offset()); }
+Vec2 EdgeCollider::WorldPoint(size_t index) const {
+  return transform().TransformPoint(points_[index] + Offset());
+}
 
 bool EdgeCollider::OverlapPoint(Vec2) const { return false; }
 

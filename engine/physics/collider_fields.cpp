@@ -1,6 +1,5 @@
 // Editor fields of the colliders, checked so that a broken template fails loudly instead of aborting Box2D.
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/fields.h"
@@ -36,7 +35,8 @@ void BoxCollider::ReadFields(const Fields& fields) {
   Collider::ReadFields(fields);
   Vec2 size = size_;
   fields.Read("size", size);
-  if (!(Finite(size) && size.x >= 0 && size.y >= 0)) fields.Fail("size", "expected [width, height], each at least 0");
+  if (!(Finite(size) && size.x >= 0 && size.y >= 0))
+    fields.Fail("size", "expected [width, height], each at least 0");
   SetSize(size);
   float angle = angle_;
   fields.Read("angle", angle);
@@ -48,7 +48,8 @@ void EdgeCollider::ReadFields(const Fields& fields) {
   Collider::ReadFields(fields);
   if (!fields.Has("points")) return;
   const nlohmann::json& list = (*fields.Node())["points"];
-  if (!list.is_array() || list.size() < 2) fields.Fail("points", "expected a list of at least two [x, y] points");
+  if (!list.is_array() || list.size() < 2)
+    fields.Fail("points", "expected a list of at least two [x, y] points");
   std::vector<Vec2> points;
   points.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {

@@ -22,7 +22,7 @@ struct Collision {
   /// The other collider's velocity minus this one's, each measured from how far its object moved
   /// over the last physics step (world units per second).
   Vec2 relativeVelocity;
-  int contactCount = 0;  ///< at least 1 for a touching pair
+  int contactCount = 0;        ///< at least 1 for a touching pair
   Vec2 contacts[MaxContacts];  ///< world points, midway between the two surfaces
 
   /// The touched object.

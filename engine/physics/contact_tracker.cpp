@@ -12,7 +12,9 @@ namespace {
 uint64_t KeyOf(uint32_t serialA, uint32_t serialB) { return (uint64_t{serialA} << 32) | serialB; }
 
 // Key first; a pair whose kind changed (a trigger switched) sorts as two records.
-bool Before(uint64_t keyA, bool trigA, uint64_t keyB, bool trigB) { return keyA != keyB ? keyA < keyB : trigA < trigB; }
+bool Before(uint64_t keyA, bool trigA, uint64_t keyB, bool trigB) {
+  return keyA != keyB ? keyA < keyB : trigA < trigB;
+}
 }  // namespace
 
 ContactTracker::ContactTracker() {
@@ -22,7 +24,8 @@ ContactTracker::ContactTracker() {
   events_.reserve(128);
 }
 
-void ContactTracker::Add(Collider* a, Collider* b, bool trigger, const Vec2* points, int pointCount, Vec2 normal) {
+void ContactTracker::Add(Collider* a, Collider* b, bool trigger, const Vec2* points, int pointCount,
+                         Vec2 normal) {
   Record& r = current_.emplace_back();
   r.key = KeyOf(a->serial_, b->serial_);
   r.trigger = trigger;
@@ -76,10 +79,12 @@ void ContactTracker::Dispatch() {
   events_.clear();
   size_t i = 0, j = 0;
   while (i < previous_.size() || j < current_.size()) {
-    const bool takePrev = j == current_.size() ||
-                          (i < previous_.size() && Before(previous_[i].key, previous_[i].trigger, current_[j].key, current_[j].trigger));
-    const bool takeCur = i == previous_.size() ||
-                         (j < current_.size() && Before(current_[j].key, current_[j].trigger, previous_[i].key, previous_[i].trigger));
+    const bool takePrev =
+        j == current_.size() || (i < previous_.size() && Before(previous_[i].key, previous_[i].trigger,
+                                                                current_[j].key, current_[j].trigger));
+    const bool takeCur =
+        i == previous_.size() || (j < current_.size() && Before(current_[j].key, current_[j].trigger,
+                                                                previous_[i].key, previous_[i].trigger));
     if (takePrev) {
       const Record& r = previous_[i];
       // A pair that ended because one side was switched off ends silently.
@@ -134,9 +139,12 @@ void ContactTracker::Deliver(Kind kind, const Record& r, bool toA) const {
     Component* c = components[k].get();
     if (c->IsDestroying()) continue;
     if (r.trigger) {
-      if (kind == Kind::Enter) c->OnTriggerEnter(*other);
-      else if (kind == Kind::Stay) c->OnTriggerStay(*other);
-      else c->OnTriggerExit(*other);
+      if (kind == Kind::Enter)
+        c->OnTriggerEnter(*other);
+      else if (kind == Kind::Stay)
+        c->OnTriggerStay(*other);
+      else
+        c->OnTriggerExit(*other);
     } else if (kind == Kind::Enter) {
       c->OnCollisionEnter(collision);
     } else if (kind == Kind::Stay) {

@@ -1,10 +1,10 @@
 // The physics step over Box2D: bodies follow their objects, contacts never push, hooks run afterwards.
 #include "engine/physics/physics_world.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cassert>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider.h"
@@ -62,6 +62,7 @@ struct PhysicsWorld::Impl {
   uint32_t nextSerial = 1;
   size_t activeBodies = 0;
   int steps = 0;
+  int lastFrame = -1;
 
   Impl() {
     world.SetAllowSleeping(false);  // a body moved only by SetTransform would fall asleep and go quiet
@@ -185,7 +186,8 @@ void PhysicsWorld::Impl::BuildFixtures(Collider& c, const Affine& m) {
     case ColliderShape::Edge: {
       const auto& edge = static_cast<const EdgeCollider&>(c);
       const std::vector<Vec2>& p = edge.Points();
-      for (size_t i = 1; i < p.size(); ++i) addSegment(m.Apply(p[i - 1] + c.Offset()), m.Apply(p[i] + c.Offset()));
+      for (size_t i = 1; i < p.size(); ++i)
+        addSegment(m.Apply(p[i - 1] + c.Offset()), m.Apply(p[i] + c.Offset()));
       return;
     }
   }
@@ -294,8 +296,10 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
 
 void PhysicsWorld::Step(const FrameTime& time) {
   const float dt = time.deltaTime;
-  if (!(dt > 0)) return;
   Impl& im = *impl_;
+  // A second registration would step twice a frame and turn every enter into an enter and a stay.
+  if (!(dt > 0) || time.frameCount == im.lastFrame) return;
+  im.lastFrame = time.frameCount;
   ++im.steps;
 
   for (Rigidbody* rb : im.rigidbodies) {
@@ -320,7 +324,8 @@ void PhysicsWorld::OverlapPoint(Vec2 worldPoint, std::vector<Collider*>& out) co
   auto& hits = impl_->queryScratch;
   hits.clear();
   for (Collider* c : impl_->colliders)
-    if (c->IsLive() && c->OverlapPoint(worldPoint)) hits.push_back({c->transform().Position().z, c->serial_, c});
+    if (c->IsLive() && c->OverlapPoint(worldPoint))
+      hits.push_back({c->transform().Position().z, c->serial_, c});
   std::sort(hits.begin(), hits.end(), [](const Impl::QueryHit& a, const Impl::QueryHit& b) {
     return a.z != b.z ? a.z < b.z : a.serial > b.serial;
   });

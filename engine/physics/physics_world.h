@@ -15,7 +15,8 @@ class Collider;
 class Rigidbody;
 
 /// One per Runtime; it adds itself to the runtime's physics phase when made and leaves it when
-/// destroyed (do not AddSystem it yourself). Colliders made before it are taken over.
+/// destroyed (no need to AddSystem it; it steps at most once a frame). Colliders made before it are
+/// taken over.
 ///
 /// Each frame's step, when the scaled frame time is above 0 (a paused game clock steps nothing):
 /// 1. every live collider's body is put at its object's world position and angle (scale and
@@ -24,7 +25,7 @@ class Rigidbody;
 /// 3. touching pairs are compared with the last step's and the hooks are called (see Collider for
 ///    the rules). Contacts seen from hooks are those of this step: objects moved in a hook or in
 ///    OnUpdate are met at the next step.
-/// After warm-up a step allocates nothing unless a shape is rebuilt with more segments than before.
+/// Once warmed up, a step allocates nothing (Box2D reuses its pools when shapes are rebuilt).
 class PhysicsWorld final : public System {
  public:
   explicit PhysicsWorld(Runtime& runtime);

@@ -14,12 +14,14 @@ BodyPose SplitPose(const Affine& w) {
   pose.radians = (w.a == 0 && w.b == 0) ? 0.0f : std::atan2(w.b, w.a);
   float co = std::cos(pose.radians), si = std::sin(pose.radians);
   // shapeMap = R(-angle) * linear part of w.
-  pose.shapeMap = {co * w.a + si * w.b, -si * w.a + co * w.b, co * w.c + si * w.d, -si * w.c + co * w.d, 0, 0};
+  pose.shapeMap = {
+      co * w.a + si * w.b, -si * w.a + co * w.b, co * w.c + si * w.d, -si * w.c + co * w.d, 0, 0};
   return pose;
 }
 
 bool SameShapeMap(const Affine& a, const Affine& b) {
-  float scale = std::fmax(1.0f, std::fmax(std::fmax(std::fabs(a.a), std::fabs(a.b)), std::fmax(std::fabs(a.c), std::fabs(a.d))));
+  float scale = std::fmax(
+      1.0f, std::fmax(std::fmax(std::fabs(a.a), std::fabs(a.b)), std::fmax(std::fabs(a.c), std::fabs(a.d))));
   float tol = 1e-5f * scale;
   return std::fabs(a.a - b.a) <= tol && std::fabs(a.b - b.b) <= tol && std::fabs(a.c - b.c) <= tol &&
          std::fabs(a.d - b.d) <= tol && a.tx == b.tx && a.ty == b.ty;

@@ -12,8 +12,10 @@ using PhysicsDispatch = PhysicsScene;
 
 TEST_F(PhysicsDispatch, DestroyingItsOwnObjectInsideItsCollisionHook) {
   auto* mover = Circle("Mover", {0, 0}, 0.5f, false, true);
+  std::vector<HookCall> first, second;
   Recorder* m = Record(mover);
-  Recorder* later = Record(mover);  // second component on the same object
+  m->sink = &first;
+  Record(mover)->sink = &second;  // a second component on the same object
   auto* wall = Box("Wall", {0, 0}, {2, 2});
   auto* area = Box("Area", {0, 0}, {3, 3}, true);
   Recorder* w = Record(wall);
@@ -22,8 +24,8 @@ TEST_F(PhysicsDispatch, DestroyingItsOwnObjectInsideItsCollisionHook) {
   Step();
   // The first hook call destroyed the mover: its other component and both partners heard nothing
   // more about it, in this step or later.
-  EXPECT_EQ(m->calls.size(), 1u);
-  EXPECT_TRUE(later->calls.empty());
+  EXPECT_EQ(first.size(), 1u);
+  EXPECT_TRUE(second.empty());
   EXPECT_TRUE(w->calls.empty()) << w->Summary();
   EXPECT_TRUE(a->calls.empty()) << a->Summary();
   Step(2);
@@ -40,9 +42,10 @@ TEST_F(PhysicsDispatch, DestroyingOrSwitchingOffTheOtherInsideAHook) {
     auto* mover = Circle("Mover", {0, 0}, 0.5f, false, true);
     auto* pickup = Circle("Pickup", {0.5f, 0}, 0.3f);
     auto* pickup2 = Circle("Pickup2", {-0.5f, 0}, 0.3f);
+    std::vector<HookCall> pickupCalls;
     Recorder* m = Record(mover);
-    Recorder* p = Record(pickup);
-    Recorder* p2 = Record(pickup2);
+    Record(pickup)->sink = &pickupCalls;
+    Record(pickup2)->sink = &pickupCalls;
     // Like collecting a pickup: the first contact takes it out of play.
     m->react = [&](const HookCall& call) {
       tw::GameObject* other = tw::GameObject::Find(call.other);
@@ -52,9 +55,12 @@ TEST_F(PhysicsDispatch, DestroyingOrSwitchingOffTheOtherInsideAHook) {
     };
     Step(3);
     EXPECT_EQ(m->Summary(), "CollisionEnter:Pickup,CollisionEnter:Pickup2");
-    EXPECT_TRUE(p->calls.empty()) << p->Summary();  // taken out before its own turn
-    EXPECT_TRUE(p2->calls.empty()) << p2->Summary();
-    for (auto* g : {mover, pickup, pickup2}) tw::GameObject::Destroy(g);
+    EXPECT_TRUE(pickupCalls.empty());  // taken out before their own turn
+    tw::GameObject::Destroy(mover);
+    if (how != How::Destroy) {  // destroyed ones are gone already
+      tw::GameObject::Destroy(pickup);
+      tw::GameObject::Destroy(pickup2);
+    }
     Step();
   }
 }

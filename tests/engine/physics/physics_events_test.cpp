@@ -24,8 +24,10 @@ TEST_F(PhysicsEvents, TriggerEntersOnceStaysEveryStepAndExitsOnce) {
   MoveTo(mover, {3, 0});
   Step(2);
 
-  EXPECT_EQ(m->Summary(), "TriggerEnter:Area,TriggerStay:Area,TriggerStay:Area,TriggerStay:Area,TriggerExit:Area");
-  EXPECT_EQ(a->Summary(), "TriggerEnter:Mover,TriggerStay:Mover,TriggerStay:Mover,TriggerStay:Mover,TriggerExit:Mover");
+  EXPECT_EQ(m->Summary(),
+            "TriggerEnter:Area,TriggerStay:Area,TriggerStay:Area,TriggerStay:Area,TriggerExit:Area");
+  EXPECT_EQ(a->Summary(),
+            "TriggerEnter:Mover,TriggerStay:Mover,TriggerStay:Mover,TriggerStay:Mover,TriggerExit:Mover");
   // One call per step, on consecutive steps.
   for (size_t i = 1; i < m->calls.size(); ++i) EXPECT_EQ(m->calls[i].step, m->calls[i - 1].step + 1);
 }
@@ -61,7 +63,8 @@ TEST_F(PhysicsEvents, AnyTriggerInThePairMakesATriggerEvent) {
       {true, true, "TriggerEnter"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mover trigger " << c.moverTrigger << ", other trigger " << c.otherTrigger);
+    SCOPED_TRACE(testing::Message() << "mover trigger " << c.moverTrigger << ", other trigger "
+                                    << c.otherTrigger);
     auto* mover = Circle("Mover", {0, 0}, 0.5f, c.moverTrigger, true);
     auto* other = Circle("Other", {0.5f, 0}, 0.5f, c.otherTrigger);
     Recorder* m = Record(mover);
@@ -130,10 +133,18 @@ TEST_F(PhysicsEvents, SwitchedOffColliderStopsItsEventsWithoutExit) {
 
     auto setOn = [&](bool on) {
       switch (how) {
-        case How::DisableMover: mover->GetComponent<tw::Collider>()->SetEnabled(on); break;
-        case How::DisableArea: area->GetComponent<tw::Collider>()->SetEnabled(on); break;
-        case How::DeactivateMover: mover->SetActive(on); break;
-        case How::DeactivateAreaParent: holder->SetActive(on); break;
+        case How::DisableMover:
+          mover->GetComponent<tw::Collider>()->SetEnabled(on);
+          break;
+        case How::DisableArea:
+          area->GetComponent<tw::Collider>()->SetEnabled(on);
+          break;
+        case How::DeactivateMover:
+          mover->SetActive(on);
+          break;
+        case How::DeactivateAreaParent:
+          holder->SetActive(on);
+          break;
       }
     };
     setOn(false);
@@ -211,6 +222,15 @@ TEST_F(PhysicsEvents, PausedGameClockStepsNothing) {
   EXPECT_EQ(m->Summary(), "TriggerEnter:Area");
   rt.SetTimeScale(1);
   Step();
+  EXPECT_EQ(m->Summary(), "TriggerEnter:Area,TriggerStay:Area");
+}
+
+TEST_F(PhysicsEvents, StepsOnceAFrameEvenWhenAddedAsASystemAgain) {
+  rt.AddSystem(tw::Phase::Physics, &physics);
+  Recorder* m = Record(Circle("Mover", {0, 0}, 0.5f, false, true));
+  Box("Area", {0, 0}, {2, 2}, true);
+  Step(2);
+  EXPECT_EQ(physics.StepCount(), 2);
   EXPECT_EQ(m->Summary(), "TriggerEnter:Area,TriggerStay:Area");
 }
 

@@ -157,7 +157,8 @@ TEST_F(PhysicsShapes, DegenerateShapesAreSafe) {
   (void)zero, (void)dot, (void)single, (void)noRadius;
 
   std::vector<Recorder*> probes;
-  for (float x : {0.0f, 3.0f, 6.0f, 9.0f, 12.0f}) probes.push_back(Record(Circle("Probe", {x, 0.05f}, 0.1f, false, true)));
+  for (float x : {0.0f, 3.0f, 6.0f, 9.0f, 12.0f})
+    probes.push_back(Record(Circle("Probe", {x, 0.05f}, 0.1f, false, true)));
   Step(2);
   EXPECT_TRUE(probes[0]->calls.empty());
   EXPECT_EQ(probes[1]->Count("CollisionEnter"), 1);  // the squashed box acts as its segment

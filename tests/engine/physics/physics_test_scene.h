@@ -1,11 +1,11 @@
 // Small scenes for the physics tests: a runtime with its physics world, shapes, and a hook recorder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -31,6 +31,8 @@ class Recorder : public tw::Component {
  public:
   std::vector<HookCall> calls;
   std::function<void(const HookCall&)> react;
+  /// Also logs here when set: outlives a recorder whose object is destroyed.
+  std::vector<HookCall>* sink = nullptr;
 
   void OnTriggerEnter(tw::Collider& other) override { Log("TriggerEnter", other, nullptr); }
   void OnTriggerStay(tw::Collider& other) override { Log("TriggerStay", other, nullptr); }
@@ -55,7 +57,8 @@ class Recorder : public tw::Component {
     HookCall call{kind, other.gameObject().Name(), tw::PhysicsWorld::Current().StepCount(), {}};
     if (c) call.collision = *c;
     calls.push_back(call);
-    if (react) react(calls.back());
+    if (sink) sink->push_back(call);
+    if (react) react(call);
   }
 };
 
@@ -69,8 +72,8 @@ class PhysicsScene : public ::testing::Test {
     for (int i = 0; i < frames; ++i) rt.Frame(1.0f / 60);
   }
 
-  static tw::GameObject* Circle(const char* name, tw::Vec2 at, float radius, bool trigger = false, bool rigid = false,
-                                tw::GameObject* parent = nullptr) {
+  static tw::GameObject* Circle(const char* name, tw::Vec2 at, float radius, bool trigger = false,
+                                bool rigid = false, tw::GameObject* parent = nullptr) {
     tw::GameObject* g = tw::GameObject::Create(name, parent);
     g->transform().SetLocalPosition({at, 0});
     auto* c = g->AddComponent<tw::CircleCollider>();
@@ -79,8 +82,8 @@ class PhysicsScene : public ::testing::Test {
     if (rigid) g->AddComponent<tw::Rigidbody>();
     return g;
   }
-  static tw::GameObject* Box(const char* name, tw::Vec2 at, tw::Vec2 size, bool trigger = false, bool rigid = false,
-                             tw::GameObject* parent = nullptr) {
+  static tw::GameObject* Box(const char* name, tw::Vec2 at, tw::Vec2 size, bool trigger = false,
+                             bool rigid = false, tw::GameObject* parent = nullptr) {
     tw::GameObject* g = tw::GameObject::Create(name, parent);
     g->transform().SetLocalPosition({at, 0});
     auto* c = g->AddComponent<tw::BoxCollider>();
@@ -89,7 +92,8 @@ class PhysicsScene : public ::testing::Test {
     if (rigid) g->AddComponent<tw::Rigidbody>();
     return g;
   }
-  static tw::GameObject* Edge(const char* name, tw::Vec2 at, std::vector<tw::Vec2> points, bool rigid = false) {
+  static tw::GameObject* Edge(const char* name, tw::Vec2 at, std::vector<tw::Vec2> points,
+                              bool rigid = false) {
     tw::GameObject* g = tw::GameObject::Create(name);
     g->transform().SetLocalPosition({at, 0});
     g->AddComponent<tw::EdgeCollider>()->SetPoints(std::move(points));
