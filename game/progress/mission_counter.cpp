@@ -8,26 +8,33 @@ namespace {
 
 using P = Mission::Parameter;
 
+constexpr std::size_t kReportedWorlds = 5;
+
 // Per-world parameters, indexed by world minus 1.
-constexpr std::array<P, 5> kLinesBroken = {P::LinesBroken_W1, P::LinesBroken_W2, P::LinesBroken_W3,
-                                           P::LinesBroken_W4, P::LinesBroken_W5};
-constexpr std::array<P, 5> kGrazes = {P::Grazes_W1, P::Grazes_W2, P::Grazes_W3, P::Grazes_W4,
-                                      P::Grazes_W5};
-constexpr std::array<P, 5> kGrazesInRow = {P::GrazesInRow_W1, P::GrazesInRow_W2, P::GrazesInRow_W3,
-                                           P::GrazesInRow_W4, P::GrazesInRow_W5};
-constexpr std::array<P, 5> kPerfects = {P::Perfects_W1, P::Perfects_W2, P::Perfects_W3,
-                                        P::Perfects_W4, P::Perfects_W5};
-constexpr std::array<P, 5> kPerfectsInRow = {P::PerfectsInRow_W1, P::PerfectsInRow_W2,
-                                             P::PerfectsInRow_W3, P::PerfectsInRow_W4,
-                                             P::PerfectsInRow_W5};
+using WorldParameters = std::array<P, kReportedWorlds>;
+constexpr WorldParameters kLinesBroken = {P::LinesBroken_W1, P::LinesBroken_W2, P::LinesBroken_W3,
+                                          P::LinesBroken_W4, P::LinesBroken_W5};
+constexpr WorldParameters kGrazes = {P::Grazes_W1, P::Grazes_W2, P::Grazes_W3, P::Grazes_W4,
+                                     P::Grazes_W5};
+constexpr WorldParameters kGrazesInRow = {P::GrazesInRow_W1, P::GrazesInRow_W2, P::GrazesInRow_W3,
+                                          P::GrazesInRow_W4, P::GrazesInRow_W5};
+constexpr WorldParameters kPerfects = {P::Perfects_W1, P::Perfects_W2, P::Perfects_W3,
+                                       P::Perfects_W4, P::Perfects_W5};
+constexpr WorldParameters kPerfectsInRow = {P::PerfectsInRow_W1, P::PerfectsInRow_W2,
+                                            P::PerfectsInRow_W3, P::PerfectsInRow_W4,
+                                            P::PerfectsInRow_W5};
 
 }  // namespace
 
 MissionCounter::MissionCounter() : MissionCounter(WorldManagerNumbers()) {}
 
+// The list is made once, so it must not depend on whether the world service was set up yet:
+// it always has room for the five worlds that are reported.
 MissionCounter::MissionCounter(const MissionWorldNumbers& worlds)
     : worlds_(&worlds),
-      breakCounters_(static_cast<std::size_t>(std::max(worlds.GetNumberOfWorlds(), 0)) + 1) {}
+      breakCounters_(std::max(static_cast<std::size_t>(std::max(worlds.GetNumberOfWorlds(), 0)),
+                              kReportedWorlds) +
+                     1) {}
 
 void MissionCounter::Reset() {
   totalEssenceCollected_ = 0;

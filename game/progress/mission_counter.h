@@ -74,7 +74,8 @@ class MissionCounter {
   std::int32_t totalEssenceCollected_ = 0;
   std::array<std::int32_t, 5> essenceCollectedWorld_{};
   std::int32_t worldForFirstEssence_ = 0;
-  // Entry 0 counts the whole run, entry n world n: one more entry than there are worlds.
+  // Entry 0 counts the whole run, entry n world n: one more entry than there are worlds, and
+  // never fewer than six.
   std::vector<BreakStateCounter> breakCounters_;
 };
 
