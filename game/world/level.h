@@ -1,0 +1,81 @@
+// The root component of a level template: play-area size, mirroring, line ranges, activation, removal.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/util/min_max.h"
+
+namespace tw {
+class Camera;
+}
+
+namespace tidewell {
+
+class LevelSpawner;
+
+class Level : public tw::Component {
+ public:
+  /// Spawns the level's content in a random version and switches the level on.
+  void Activate(int newgameplus);
+  /// Angle in degrees for the line above the level, mirrored with the level.
+  float GetRandomLineAngle() const;
+  /// Horizontal hole offset for the line above the level, world units, mirrored with the level.
+  float GetRandomLinePosition() const;
+  /// Hole scale for the line above the level (never mirrored).
+  float GetRandomLineHoleScale() const;
+  /// The level is activated earlier than others.
+  bool SpawnEarly() const { return spawnEarly; }
+
+  /// Level number, set by the world.
+  int LevelNr() const { return levelNr; }
+  void SetLevelNr(int nr) { levelNr = nr; }
+  /// Set by the world once the camera has passed the level; it then removes itself when its
+  /// spawned objects have left the view.
+  bool CanBeKilled() const { return canBeKilled; }
+  void SetCanBeKilled(bool value) { canBeKilled = value; }
+  /// Half height used for spacing the lines, world units.
+  float ActualHalfHeightPlayArea() const { return actualHalfHeightPlayArea; }
+  /// Half height used for the activation distance, world units.
+  float FullHalfHeightPlayArea() const { return fullHalfHeightPlayArea; }
+
+  /// 1, or -1 when mirrored.
+  int XScale() const { return xScale; }
+  /// Highest spawner version in the template; -1 when it has no spawners.
+  int MaxVersion() const { return maxVersion; }
+  bool CanBeMirrored() const { return canBeMirrored; }
+  MinMax LineAngle() const { return lineAngle; }
+  MinMax LinePositionX() const { return linePositionX; }
+  MinMax LineHoleScale() const { return lineHoleScale; }
+  /// What the spawners produced at activation.
+  const std::vector<tw::GameObject*>& ActiveEnemies() const { return activeEnemies; }
+
+  /// Fields: "canBeMirrored", "spawnEarly", "lineAngle", "linePositionX", "lineHoleScale"
+  /// (the ranges as [min, max] or {"min", "max"}).
+  void ReadFields(const tw::Fields& fields) override;
+  void OnCreate() override;
+  void OnUpdate() override;
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  void MeasurePlayArea();
+
+  bool canBeMirrored = true;
+  bool spawnEarly = false;
+  MinMax lineAngle{0, 0};
+  MinMax linePositionX{0, 0};
+  MinMax lineHoleScale{1, 1};
+  int levelNr = 0;
+  bool canBeKilled = false;
+  std::vector<LevelSpawner*> spawners;
+  std::vector<tw::GameObject*> activeEnemies;
+  std::vector<tw::Ref<tw::GameObject>> activeRefs;  // the same objects, noticing when destroyed
+  float actualHalfHeightPlayArea = 0;
+  float fullHalfHeightPlayArea = 0;
+  int maxVersion = -1;
+  tw::Camera* cam = nullptr;
+  int xScale = 1;
+};
+
+}  // namespace tidewell
