@@ -1,0 +1,82 @@
+// Sprites: a rectangle of a picture with its size in world units and its pivot. Content sprites are
+// drawn from shape recipes in content/Sprites/<name>.json once, when first asked for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+
+namespace tw {
+
+/// A picture that becomes a texture of the current renderer when first drawn (and again after the
+/// renderer changes). Shared by every sprite cut from it.
+class SpriteTexture {
+ public:
+  explicit SpriteTexture(Image image, TextureFilter filter = TextureFilter::Linear);
+  const Image& Picture() const { return image_; }
+  int Width() const { return image_.Width(); }
+  int Height() const { return image_.Height(); }
+  /// The texture in the current renderer (made on first use); {0} for an empty picture.
+  TextureId Texture() const;
+  /// Replaces the picture (same or new size); the texture follows on its next use.
+  void SetPicture(Image image);
+
+ private:
+  Image image_;
+  TextureFilter filter_;
+  mutable TextureId texture_{};
+  mutable uint32_t serial_ = 0;
+  mutable bool dirty_ = false;
+};
+
+/// A pixel rectangle of a picture, x and y of its top-left corner.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Sprite {
+ public:
+  /// The content sprite `name` (content/Sprites/<name>.json), rasterised on first use and kept for
+  /// the life of the process (until Content::ClearCache). Throws ContentError, naming the file and
+  /// the field, when the file is missing or its recipe is malformed.
+  static const Sprite& Get(std::string_view name);
+  /// Like Get, but nullptr when there is no such file (a malformed file still throws).
+  static const Sprite* Find(std::string_view name);
+
+  /// A sprite showing `rect` of `texture` (the whole picture when rect is empty). `pivot` in
+  /// fractions of the rectangle, (0, 0) its lower-left corner, (0.5, 0.5) its centre.
+  Sprite(std::string name, std::shared_ptr<SpriteTexture> texture, float pixelsPerUnit = 100,
+         Vec2 pivot = {0.5f, 0.5f}, PixelRect rect = {});
+
+  const std::string& Name() const { return name_; }
+  const SpriteTexture& Texture() const { return *texture_; }
+  const std::shared_ptr<SpriteTexture>& SharedTexture() const { return texture_; }
+  const PixelRect& Rect() const { return rect_; }
+  float PixelsPerUnit() const { return pixelsPerUnit_; }
+  Vec2 Pivot() const { return pivot_; }
+  /// Size in world units: pixel size / pixels per unit.
+  Vec2 Size() const { return {rect_.w / pixelsPerUnit_, rect_.h / pixelsPerUnit_}; }
+  /// The rectangle in the sprite's own space (world units, y up, pivot at the origin).
+  Vec2 LocalMin() const { return {-pivot_.x * Size().x, -pivot_.y * Size().y}; }
+  Vec2 LocalMax() const { return LocalMin() + Size(); }
+  /// Texture coordinates of the rectangle: top-left (u0, v0), bottom-right (u1, v1).
+  float U0() const { return u0_; }
+  float V0() const { return v0_; }
+  float U1() const { return u1_; }
+  float V1() const { return v1_; }
+
+ private:
+  std::string name_;
+  std::shared_ptr<SpriteTexture> texture_;
+  PixelRect rect_;
+  float pixelsPerUnit_;
+  Vec2 pivot_;
+  float u0_ = 0, v0_ = 0, u1_ = 1, v1_ = 1;
+};
+
+}  // namespace tw
