@@ -1,8 +1,10 @@
 // Colliders read from template fields: values, defaults, and broken files that must fail loudly.
 #include <nlohmann/json.hpp>
 
+#include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
 #include "engine/content/fields.h"
+#include "engine/physics/physics_components.h"
 #include "physics_test_scene.h"
 
 namespace {
@@ -80,6 +82,16 @@ TEST_F(PhysicsFields, BrokenFieldsNameTheFileAndField) {
       EXPECT_EQ(e.Field(), c.field);
     }
   }
+}
+
+TEST(PhysicsComponents, TemplatesCanNameEveryPhysicsComponent) {
+  tw::RegisterPhysicsComponents();
+  tw::RegisterPhysicsComponents();  // twice is harmless
+  EXPECT_NE(dynamic_cast<tw::CircleCollider*>(tw::ComponentRegistry::Create("CircleCollider").get()),
+            nullptr);
+  EXPECT_NE(dynamic_cast<tw::BoxCollider*>(tw::ComponentRegistry::Create("BoxCollider").get()), nullptr);
+  EXPECT_NE(dynamic_cast<tw::EdgeCollider*>(tw::ComponentRegistry::Create("EdgeCollider").get()), nullptr);
+  EXPECT_NE(dynamic_cast<tw::Rigidbody*>(tw::ComponentRegistry::Create("Rigidbody").get()), nullptr);
 }
 
 }  // namespace
