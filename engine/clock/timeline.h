@@ -5,6 +5,8 @@
 // never jumps: changing either time scale, or the clock, only changes how fast it runs from then on.
 // Routines wait on it with `co_await tw::Seconds{s, &timeline}`, tweens can run on it, and the
 // object's animators read AnimationSpeed() so that its animations follow the same pace.
+// A routine waiting on a time line must stop before the time line is destroyed (a routine of a
+// component on the same object does so by itself): the runtime keeps only a plain pointer to it.
 #pragma once
 
 #include <string>

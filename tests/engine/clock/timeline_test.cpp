@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/clock/clock_components.h"
 #include "engine/clock/global_clock.h"
+#include "engine/content/component_registry.h"
 #include "engine/content/content_error.h"
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
@@ -145,6 +147,14 @@ TEST_F(TimelineTest, ReadsClockAndScaleFromFields) {
   EXPECT_THROW(tl.ReadFields(Fields(&bad, "Prefabs/Test")), ContentError);
   nlohmann::json wrongType = {{"clock", 3}};
   EXPECT_THROW(tl.ReadFields(Fields(&wrongType, "Prefabs/Test")), ContentError);
+}
+
+TEST_F(TimelineTest, TemplatesCanNameTheTimeline) {
+  RegisterClockComponents();
+  RegisterClockComponents();  // twice is harmless
+  auto c = ComponentRegistry::Create("Timeline");
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(dynamic_cast<Timeline*>(c.get()), nullptr);
 }
 
 }  // namespace
