@@ -17,8 +17,9 @@ void SoundManager::LoadOnce() {
 }
 
 void SoundManager::PlaySoundEffect(std::string_view, bool) {}
-void SoundManager::OnLevelEntered(int) {}
+void SoundManager::PlayAmbience() {}
+void SoundManager::OnBreakThrough(int, int, int) {}
+void SoundManager::OnReenter() {}
 void SoundManager::OnGameOver() {}
-void SoundManager::OnSurface() {}
 
 }  // namespace tidewell

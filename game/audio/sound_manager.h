@@ -21,10 +21,14 @@ class SoundManager : public tw::Service<SoundManager> {
 
   /// Plays a named effect ("essence_pickup"); an unknown name plays nothing.
   void PlaySoundEffect(std::string_view name, bool randomPitch = false);
-  /// Feeds the music with the distance to the next world and the level just entered.
-  void OnLevelEntered(int level);
+  void PlayAmbience();
+  /// A line was broken: the level entered, the loop, and the break (0 perfect .. 3 graze right).
+  void OnBreakThrough(int nextLevel, int newgameplus, int breakState);
+  void OnReenter();
   void OnGameOver();
-  void OnSurface();
+  /// Distance in world units from the player to the start of the next world.
+  void UpdateSquidDistanceToNextWorld(float distance) { squidDistanceToNextWorld = distance; }
+  float SquidDistanceToNextWorld() const { return squidDistanceToNextWorld; }
 
  protected:
   void OnStart() override;
@@ -32,6 +36,7 @@ class SoundManager : public tw::Service<SoundManager> {
  private:
   bool muted = false;
   bool loaded = false;
+  float squidDistanceToNextWorld = 0;
 };
 
 }  // namespace tidewell

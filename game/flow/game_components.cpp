@@ -10,6 +10,9 @@
 #include "game/world/object_pool.h"
 #include "game/world/object_pool_manager.h"
 #include "game/world/world_manager.h"
+#include "game/services/ad_manager.h"
+#include "game/services/game_service_manager.h"
+#include "game/ui/ui_controller.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/mission_manager.h"
 #include "game/progress/save_game_manager.h"
@@ -31,6 +34,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<GameManager>("GameManager");
   ComponentRegistry::Register<MissionManager>("MissionManager");
   ComponentRegistry::Register<NetworkTimeManager>("NetworkTimeManager");
+  ComponentRegistry::Register<AdManager>("AdManager");
+  ComponentRegistry::Register<GameServiceManager>("GameServiceManager");
+  ComponentRegistry::Register<UiController>("UiController");
 }
 
 }  // namespace tidewell

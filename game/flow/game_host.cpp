@@ -1,7 +1,13 @@
 // Wiring of the runtime's facilities; the one place that knows all of them.
 #include "game/flow/game_host.h"
 
+#include "engine/anim/anim_components.h"
+#include "engine/anim/animator_system.h"
+#include "engine/clock/global_clock.h"
 #include "engine/content/content.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/physics_world.h"
+#include "engine/tween/tween_system.h"
 #include "engine/content/prefab.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -16,6 +22,9 @@ namespace tidewell {
 
 struct GameHost::Impl {
   tw::Runtime runtime;
+  tw::PhysicsWorld physics{runtime};
+  tw::TweenSystem tweens{runtime};
+  tw::AnimatorSystem animators{runtime};
   std::unique_ptr<tw::Analytics> analytics;
   ~Impl() {
     runtime.DestroyAll();
@@ -35,6 +44,9 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
     tw::SetCurrentAnalytics(impl_->analytics.get());
   }
   if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
+  tw::ClockRegistry::Reset();  // a new game starts every clock afresh
+  tw::RegisterPhysicsComponents();
+  tw::RegisterAnimComponents();
   RegisterGameComponents();
   impl_->runtime.SetSceneLoader([](tw::Runtime&, const std::string& name) {
     std::string path = "Scenes/" + name;
