@@ -83,7 +83,8 @@ void ApplyOverrides(const Fields& node, GameObject* obj) {
     Component* target = nullptr;
     for (const auto& c : obj->Components()) {
       std::unique_ptr<Component> probe = ComponentRegistry::Create(type);
-      if (probe && typeid(*probe) == typeid(*c)) {
+      const Component* existing = c.get();
+      if (probe && typeid(*probe.get()) == typeid(*existing)) {
         target = c.get();
         break;
       }

@@ -26,7 +26,8 @@ namespace tw {
 /// A clock a routine can wait on (a time line under a global clock, for instance).
 class TimeSource {
  public:
-  virtual ~TimeSource() = default;
+  /// Routines still waiting on this clock stop: their clock is gone.
+  virtual ~TimeSource();
   /// Seconds on this clock; must not decrease.
   virtual double Now() const = 0;
 };

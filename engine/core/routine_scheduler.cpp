@@ -59,6 +59,10 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 
 // ---- waits ---------------------------------------------------------------------------------------
 
+TimeSource::~TimeSource() {
+  if (Runtime* rt = Runtime::TryCurrent()) rt->ForgetTimeSource(this);
+}
+
 void detail::BeginWait(Routine::promise_type& p, WaitKind kind, double seconds, const TimeSource* source) {
   Runtime& rt = Runtime::Current();
   p.wait = kind;
@@ -167,6 +171,23 @@ void Runtime::StopRoutinesOf(Component* owner) {
     DestroyChain(r.top);
     r.top = {};
     --owner->routineCount_;
+    routinesDirty_ = true;
+  }
+}
+
+void Runtime::ForgetTimeSource(const TimeSource* source) {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineRecord& r = routines_[i];
+    if (!r.top || r.stop) continue;
+    const Routine::promise_type& p = Innermost(r.top).promise();
+    if (p.wait != WaitKind::SourceTime || p.source != source) continue;
+    if (static_cast<int>(i) == runningRoutine_) {
+      r.stop = true;
+      continue;
+    }
+    DestroyChain(r.top);
+    r.top = {};
+    --r.owner->routineCount_;
     routinesDirty_ = true;
   }
 }

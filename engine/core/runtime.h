@@ -83,6 +83,8 @@ class Runtime {
   void DestroyAll();
 
   size_t ComponentCount() const { return liveComponents_; }
+  /// Stops the routines waiting on `source` (called when a clock is destroyed).
+  void ForgetTimeSource(const TimeSource* source);
   size_t RoutineCount() const;
 
  private:

@@ -3,6 +3,7 @@
 
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animator_system.h"
+#include "engine/clock/clock_components.h"
 #include "engine/clock/global_clock.h"
 #include "engine/content/content.h"
 #include "engine/physics/physics_components.h"
@@ -46,6 +47,7 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
   if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
   tw::ClockRegistry::Reset();  // a new game starts every clock afresh
   tw::RegisterPhysicsComponents();
+  tw::RegisterClockComponents();
   tw::RegisterAnimComponents();
   RegisterGameComponents();
   impl_->runtime.SetSceneLoader([](tw::Runtime&, const std::string& name) {

@@ -1,6 +1,7 @@
 // Routines: the waits, nesting, and stopping with their object.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -126,6 +127,33 @@ TEST(RoutineTest, UntilIsCheckedFromTheNextFrameOn) {
   EXPECT_TRUE(h->marks.empty());
   rt.Frame(kFrame);
   EXPECT_EQ(h->marks, std::vector<int>{7});
+}
+
+}  // namespace
+
+namespace {
+
+struct Clock : tw::TimeSource {
+  double now = 0;
+  double Now() const override { return now; }
+};
+
+tw::Routine WaitOn(Host* h, const tw::TimeSource* c) {
+  co_await tw::Seconds{1.0f, c};
+  h->marks.push_back(9);
+}
+
+TEST(RoutineTest, AWaitOnAClockThatIsDestroyedStopsTheRoutine) {
+  tw::Runtime rt;
+  Host* h = GameObject::Create("h")->AddComponent<Host>();
+  auto clock = std::make_unique<Clock>();
+  h->StartRoutine(WaitOn(h, clock.get()));
+  rt.Frame(kFrame);
+  EXPECT_EQ(rt.RoutineCount(), 1u);
+  clock.reset();
+  rt.Frame(kFrame);  // would read the freed clock
+  EXPECT_EQ(rt.RoutineCount(), 0u);
+  EXPECT_TRUE(h->marks.empty());
 }
 
 }  // namespace
