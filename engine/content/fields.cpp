@@ -182,6 +182,17 @@ void Fields::Read(std::string_view key, std::vector<std::string>& out) const {
   }
 }
 
+void Fields::Read(std::string_view key, std::vector<Vec2>& out) const {
+  const json* v = Get(key);
+  if (!v) return;
+  if (!v->is_array()) Fail(key, "expected a list of [x, y] points");
+  out.clear();
+  for (const auto& e : *v) {
+    if (!NumberArray(e, 2, 2)) Fail(key, "expected a list of [x, y] points");
+    out.push_back({e[0].get<float>(), e[1].get<float>()});
+  }
+}
+
 void Fields::Read(std::string_view key, const Prefab*& out) const {
   if (const json* v = Get(key)) {
     if (!v->is_string()) Fail(key, "expected a template path");

@@ -51,6 +51,8 @@ class Fields {
   void Read(std::string_view key, std::vector<int>& out) const;
   void Read(std::string_view key, std::vector<std::string>& out) const;
   void Read(std::string_view key, std::vector<Color>& out) const;
+  /// [[x, y], ...]
+  void Read(std::string_view key, std::vector<Vec2>& out) const;
   /// A template by resource path ("Prefabs/Line").
   void Read(std::string_view key, const Prefab*& out) const;
   void Read(std::string_view key, std::vector<const Prefab*>& out) const;
