@@ -41,8 +41,14 @@ class InputQueue {
   void Push(InputEventType type, int finger, float x, float y, int frame = NextInputFrame) {
     events_.push_back({frame, type, finger, x, y});
   }
-  /// Pushes every event of a recording (a replay); stamps are kept.
-  void PushAll(const std::vector<InputEvent>& events) { events_.insert(events_.end(), events.begin(), events.end()); }
+  /// Pushes every event of a recording (a replay), each stamped `frameOffset` frames later than it
+  /// was recorded (events stamped NextInputFrame keep that stamp).
+  void PushAll(const std::vector<InputEvent>& events, int frameOffset = 0) {
+    for (InputEvent e : events) {
+      if (e.frame != NextInputFrame) e.frame += frameOffset;
+      events_.push_back(e);
+    }
+  }
 
   /// Moves the events due at `frame` (stamped NextInputFrame or a frame <= `frame`) into `out`
   /// (appended, push order kept, NextInputFrame replaced by `frame`); later ones stay.

@@ -1,0 +1,79 @@
+// The rectangle of a user-interface element, placed by anchors inside its parent's rectangle.
+#pragma once
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace tw {
+
+/// A rectangle in its object's local space: x, y of the lower-left corner, width, height.
+struct UiRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  Vec2 Min() const { return {x, y}; }
+  Vec2 Max() const { return {x + width, y + height}; }
+  Vec2 Size() const { return {width, height}; }
+  Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool operator==(const UiRect&) const = default;
+};
+
+/// Placement of a user-interface element (canvas units, y up).
+///
+/// Anchors are fractions of the parent's rectangle (0,0 its lower-left corner, 1,1 its upper-right
+/// corner). The element's size is (anchorMax - anchorMin) x the parent's size + sizeDelta, so with
+/// equal anchors sizeDelta is simply the size. The pivot (fractions of the element's own rectangle)
+/// sits at anchoredPosition from the anchor reference point (the anchors blended by the pivot).
+///
+/// The element's Transform keeps its angle and scale; its local position is written from the
+/// anchors by the layout pass (CanvasSystem, before picking and before drawing, or on demand by
+/// GetWorldCorners). A local position that something else wrote since (a tween or an animation of
+/// the Transform) moves anchoredPosition by the same amount, so both ways of moving agree.
+/// Under a parent without a RectTransform the parent's rectangle is an empty one at its origin.
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};  ///< canvas units from the anchor reference point to the pivot
+  Vec2 sizeDelta{100, 100};     ///< canvas units added to the anchored size
+
+  /// The local rectangle (around the pivot), from the parent chain's sizes as they are now.
+  UiRect Rect() const;
+  Vec2 Size() const { return Rect().Size(); }
+  /// Sets sizeDelta so that the size becomes `size` under the present anchors and parent.
+  void SetSize(Vec2 size);
+  void SetSizeWithCurrentAnchors(bool horizontal, float size);
+
+  /// The parent's RectTransform, or nullptr.
+  RectTransform* ParentRect() const;
+
+  /// Where the layout puts the pivot in the parent's local space (canvas units).
+  Vec2 LayoutLocalPosition() const;
+  /// Writes the local position from the anchors (after taking over a moved local position).
+  void ApplyLayout();
+  /// ApplyLayout on every RectTransform from the top of this chain down to this one.
+  void ApplyLayoutChain();
+
+  /// Corners in world space, counter-clockwise from the lower-left one: lower-left, upper-left,
+  /// upper-right, lower-right. Lays out the chain first.
+  std::array<Vec2, 4> GetWorldCorners();
+  /// Whether a world point lies inside the rectangle (rotation and scale included). Expects the
+  /// chain to be laid out (CanvasSystem does that before picking).
+  bool ContainsWorldPoint(Vec2 world) const;
+
+  /// Fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" ([x, y] each);
+  /// "anchors": "stretch" sets anchorMin 0,0 and anchorMax 1,1 (a shorthand for panels).
+  void ReadFields(const Fields& fields) override;
+  bool WantsUpdate() const override { return false; }
+  bool WantsLateUpdate() const override { return false; }
+
+ private:
+  friend class Canvas;
+  bool drivenByCanvas_ = false;  // a canvas root: the Canvas places and sizes it
+  bool wrote_ = false;   // the layout wrote the local position at least once
+  Vec2 written_{0, 0};   // what it wrote
+};
+
+}  // namespace tw
