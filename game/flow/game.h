@@ -2,6 +2,9 @@
 // scoring, and the pace of each loop.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -11,6 +14,7 @@
 #include "game/progress/mission_counter.h"
 
 namespace tw {
+struct Gesture;
 class Animator;
 class GlobalClock;
 class Prefab;
@@ -64,6 +68,8 @@ class Game : public tw::Component {
   /// under the finger.
   void On_TouchDown(int finger, tw::Vec2 pixel, bool overObject);
   void On_TouchUp();
+  /// The gesture layer's touch-down and touch-up events land here.
+  void HanldeInput(const tw::Gesture& gesture);
 
   Squid* GetSquid() const { return squid; }
   State state() const { return state_; }

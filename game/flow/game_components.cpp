@@ -1,6 +1,12 @@
 // The one list of component types that content files may name.
 #include "game/flow/game_components.h"
 
+#include "game/flow/game.h"
+#include "game/player/register_player.h"
+#include "game/ui/register_hud.h"
+#include "game/world/register_line_level.h"
+#include "game/world/register_world.h"
+
 #include "engine/content/component_registry.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_scene.h"
@@ -22,6 +28,7 @@ namespace tidewell {
 
 void RegisterGameComponents() {
   using tw::ComponentRegistry;
+  ComponentRegistry::Register<Game>("Game");
   ComponentRegistry::Register<PreGameScene>("PreGameScene");
   ComponentRegistry::Register<GameScene>("GameScene");
   ComponentRegistry::Register<TestManager>("TestManager");
@@ -37,6 +44,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<AdManager>("AdManager");
   ComponentRegistry::Register<GameServiceManager>("GameServiceManager");
   ComponentRegistry::Register<UiController>("UiController");
+  RegisterPlayerComponents();
+  RegisterLineAndLevelComponents();
+  RegisterWorldComponents();
+  RegisterHudComponents();
 }
 
 }  // namespace tidewell

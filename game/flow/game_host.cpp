@@ -9,6 +9,10 @@
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/tween/tween_system.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input_components.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/ui_components.h"
 #include "engine/content/prefab.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -23,9 +27,11 @@ namespace tidewell {
 
 struct GameHost::Impl {
   tw::Runtime runtime;
+  tw::GestureSystem gestures{runtime};
   tw::PhysicsWorld physics{runtime};
   tw::TweenSystem tweens{runtime};
   tw::AnimatorSystem animators{runtime};
+  tw::CanvasSystem canvases{runtime};
   std::unique_ptr<tw::Analytics> analytics;
   ~Impl() {
     runtime.DestroyAll();
@@ -48,6 +54,8 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
   tw::ClockRegistry::Reset();  // a new game starts every clock afresh
   tw::RegisterPhysicsComponents();
   tw::RegisterClockComponents();
+  tw::RegisterInputComponents();
+  tw::RegisterUiComponents();
   tw::RegisterAnimComponents();
   RegisterGameComponents();
   impl_->runtime.SetSceneLoader([](tw::Runtime&, const std::string& name) {
