@@ -185,6 +185,8 @@ class Squid : public tw::Component {
   tw::Vec3 screenpoint{0, 0, 0};
   int eggsCollected = 0;
   tw::Ref<Shortcut> shortcutInUse;
+  tw::GameObject* homeParent = nullptr;  // the parent to return to after a shortcut
+  bool deadInRun = false;                // the own game over ran; cleared by Reset
   tw::RoutineId countRoutine;
 };
 

@@ -12,7 +12,7 @@
 namespace tidewell {
 
 /// Single instance, kept across scene loads. Loads every heroine record under "Heroines/" when
-/// created; a record that cannot be read is left out.
+/// created; a malformed record fails loudly, naming its file and field.
 class DataManager final : public tw::Service<DataManager> {
  public:
   const std::map<std::string, HeroineData, std::less<>>& HeroineDatas() const { return heroineDatas; }

@@ -1,0 +1,122 @@
+// The trailing egg: its gap, its scatter at game over and its flight to the collection button.
+#include "game/player/player_egg.h"
+
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "game/audio/sound_manager.h"
+#include "game/progress/egg.h"
+
+namespace tidewell {
+
+namespace {
+
+/// Screen pixels (lower-left origin, y up) of `obj`: through its canvas for a user-interface
+/// element, else through the game camera.
+tw::Vec3 ScreenPointOf(const tw::GameObject& obj, const tw::Camera* camera) {
+  const tw::Vec3 world = obj.transform().Position();
+  if (const tw::Canvas* canvas = obj.GetComponentInParent<tw::Canvas>(); canvas && camera) {
+    const tw::Vec2 topDown = canvas->WorldToScreen().Apply(world.xy());
+    return {topDown.x, static_cast<float>(camera->PixelHeight()) - topDown.y, 1};
+  }
+  return camera ? camera->WorldToScreenPoint(world) : world;
+}
+
+}  // namespace
+
+void PlayerEgg::OnCreate() {}
+
+void PlayerEgg::OnDestroy() { KillTween(); }
+
+tidewell::Egg* PlayerEgg::Egg() const { return gameObject().GetComponent<tidewell::Egg>(); }
+
+void PlayerEgg::KillTween() {
+  tween.Kill();
+  tween = {};
+}
+
+void PlayerEgg::UpdatePosition(tw::Vec3 p) {
+  tw::Transform& t = transform();
+  velocity = p - t.Position();
+  t.SetPosition(p);
+}
+
+void PlayerEgg::FlowDown(float lastEssencePos) {
+  KillTween();
+  distanceToPrevious = -lastEssencePos;
+  tween = tw::Tween::FromTo([this](float v) { distanceToPrevious = v; }, -lastEssencePos, followStdDistance,
+                            0.7f + lastEssencePos)
+              .SetEase(tw::EaseType::OutBack)
+              .SetLink(&gameObject());
+}
+
+float PlayerEgg::TweenToUi(bool surface) {
+  const tidewell::Egg* egg = Egg();
+  const bool isShortcut = egg && egg->IsShortcut();
+  KillTween();
+  const float duration = isShortcut && !surface ? 0.0f : 0.4f;
+  TweenToSquidpedia(surface, duration);
+  return duration;
+}
+
+void PlayerEgg::TweenToSquidpedia(bool surface, float duration) {
+  const tidewell::Egg* egg = Egg();
+  const bool isShortcut = egg && egg->IsShortcut();
+  const tw::Camera* camera = tw::Camera::Main();
+  ScreenPosition = camera ? camera->WorldToScreenPoint(transform().Position()) : transform().Position();
+  tw::Vec3 target = ScreenPosition;
+  if (!(isShortcut && !surface))
+    if (const tw::GameObject* button = tw::GameObject::Find(CollectionButtonPath)) target = ScreenPointOf(*button, camera);
+
+  if (duration <= 0) {
+    // A shortcut egg counted at game over vanishes at once and silently.
+    tw::GameObject::Destroy(&gameObject());
+    return;
+  }
+  tween = tw::Tween::To([this] { return ScreenPosition; },
+                        [this](tw::Vec3 v) {
+                          ScreenPosition = v;
+                          if (const tw::Camera* cam = tw::Camera::Main())
+                            transform().SetPosition(cam->ScreenToWorldPoint({v.x, v.y, 1}));
+                        },
+                        target, duration)
+              .SetEase(tw::EaseType::OutQuad)
+              .SetLink(&gameObject())
+              .OnComplete([this, isShortcut] {
+                if (!isShortcut)
+                  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundEffect("egg_to_pedia");
+                tw::GameObject::Destroy(&gameObject());
+              });
+}
+
+void PlayerEgg::StartDrift(float seconds, tw::EaseType ease) {
+  tween = tw::Tween::To([this] { return velocity; },
+                        [this](tw::Vec3 v) {
+                          velocity = v;
+                          tw::Transform& t = transform();
+                          const float dt = tw::Runtime::Current().Time().deltaTime;
+                          t.SetPosition(t.Position() + tw::Vec3{t.TransformDirection(v.xy()) * dt, v.z * dt});
+                        },
+                        tw::Vec3{0, 0, 0}, seconds)
+              .SetEase(ease)
+              .SetLink(&gameObject());
+}
+
+void PlayerEgg::OnSquidDeath() {
+  KillTween();
+  const float dt = tw::Runtime::Current().Time().deltaTime;
+  velocity = dt > 0 ? velocity / dt : tw::Vec3{0, 0, 0};
+  velocity = tw::Vec3{velocity.xy().Rotated(static_cast<float>(tw::Random::Range(-45, 45))), velocity.z};
+  StartDrift(tw::Random::Range(0.4f, 0.9f), tw::EaseType::Linear);
+}
+
+void PlayerEgg::MoveFromBonus(tw::Vec3 direction) {
+  KillTween();
+  const float r = tw::Random::Range(1.0f, 3.0f);
+  const tw::Vec3 v = direction * 30 * r;
+  velocity = tw::Vec3{v.xy().Rotated(static_cast<float>(tw::Random::Range(-15, 15))), v.z};
+  StartDrift(r * 0.13f, tw::EaseType::OutQuart);
+}
+
+}  // namespace tidewell

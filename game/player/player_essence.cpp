@@ -1,0 +1,144 @@
+// The trailing essence piece: settling in, merging, dividing and scattering.
+#include "game/player/player_essence.h"
+
+#include "engine/anim/animator.h"
+#include "engine/content/fields.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace tidewell {
+
+namespace {
+constexpr float CombineSeconds = 0.4f;
+}
+
+void PlayerEssence::ReadFields(const tw::Fields& fields) {
+  fields.Read("essence1", essence1);
+  fields.Read("essence3", essence3);
+  fields.Read("essence9", essence9);
+  fields.Read("spriteRenderer", spriteRenderer);
+}
+
+void PlayerEssence::OnCreate() {
+  if (!spriteRenderer) spriteRenderer = gameObject().GetComponentInChildren<tw::SpriteRenderer>(true);
+  animator = gameObject().GetComponentInChildren<tw::Animator>(true);
+  SetState(state);
+}
+
+void PlayerEssence::OnDestroy() {
+  KillTween();
+  combineCall.Kill();
+}
+
+void PlayerEssence::KillTween() {
+  tween.Kill();
+  tween = {};
+}
+
+void PlayerEssence::UpdatePosition(tw::Vec3 p) {
+  tw::Transform& t = transform();
+  velocity = p - t.Position();
+  t.SetPosition(p);
+}
+
+void PlayerEssence::FlowDown() {
+  KillTween();
+  distanceToPrevious = 0;
+  tween = tw::Tween::FromTo([this](float v) { distanceToPrevious = v; }, 0.0f, followStdDistance, 0.7f)
+              .SetEase(tw::EaseType::OutBack)
+              .SetLink(&gameObject());
+}
+
+bool PlayerEssence::IsMoving() const { return tween.IsPlaying(); }
+
+bool PlayerEssence::IsCombinable() const { return !tween.IsPlaying() && !combineStarted; }
+
+void PlayerEssence::StartCombine() {
+  combineStarted = true;
+  KillTween();
+  // Frame time, not the game clock: a merge during the world-change slow motion takes 0.4 s too.
+  tween = tw::Tween::To([this] { return distanceToPrevious; }, [this](float v) { distanceToPrevious = v; }, 0.0f,
+                        CombineSeconds)
+              .SetEase(tw::EaseType::InQuad)
+              .SetLink(&gameObject())
+              .OnComplete([this] {
+                if (spriteRenderer) spriteRenderer->SetEnabled(false);
+              });
+}
+
+void PlayerEssence::StartCombineToThis() {
+  combineStarted = true;
+  combineCall.Kill();
+  combineCall = tw::Tween::DelayedCall(CombineSeconds,
+                                       [this] {
+                                         if (state == State::Three) {
+                                           // A nine never merges again.
+                                           SetState(State::Nine);
+                                         } else if (state == State::One) {
+                                           SetState(State::Three);
+                                           combineStarted = false;
+                                         }
+                                         if (animator) animator->Play("player_essence_combine", 0, 0);
+                                       })
+                    .SetTimeBase(tw::TimeBase::Unscaled)
+                    .SetLink(&gameObject());
+}
+
+bool PlayerEssence::HasBeenCombinedIntoOther() const { return spriteRenderer && !spriteRenderer->Enabled(); }
+
+void PlayerEssence::SetState(State newState) {
+  state = newState;
+  if (!spriteRenderer) return;
+  const std::string& name = state == State::Nine ? essence9 : state == State::Three ? essence3 : essence1;
+  spriteRenderer->SetSprite(tw::Sprite::Find(name));
+}
+
+int PlayerEssence::GetValue() const {
+  switch (state) {
+    case State::Three: return 3;
+    case State::Nine: return 9;
+    case State::One: break;
+  }
+  return 1;
+}
+
+void PlayerEssence::StartDrift(float seconds, tw::EaseType ease) {
+  tween = tw::Tween::To([this] { return velocity; },
+                        [this](tw::Vec3 v) {
+                          velocity = v;
+                          tw::Transform& t = transform();
+                          const float dt = tw::Runtime::Current().Time().deltaTime;
+                          t.SetPosition(t.Position() + tw::Vec3{t.TransformDirection(v.xy()) * dt, v.z * dt});
+                        },
+                        tw::Vec3{0, 0, 0}, seconds)
+              .SetEase(ease)
+              .SetLink(&gameObject());
+}
+
+void PlayerEssence::OnSquidDeath() {
+  KillTween();
+  const float dt = tw::Runtime::Current().Time().deltaTime;
+  velocity = dt > 0 ? velocity / dt : tw::Vec3{0, 0, 0};
+  velocity = tw::Vec3{velocity.xy().Rotated(static_cast<float>(tw::Random::Range(-45, 45))), velocity.z};
+  StartDrift(tw::Random::Range(0.4f, 0.9f), tw::EaseType::Linear);
+}
+
+void PlayerEssence::MoveFromBonus(tw::Vec3 direction) {
+  KillTween();
+  const float r = tw::Random::Range(1.0f, 3.0f);
+  const tw::Vec3 v = direction * 30 * r;
+  velocity = tw::Vec3{v.xy().Rotated(static_cast<float>(tw::Random::Range(-15, 15))), v.z};
+  StartDrift(r * 0.13f, tw::EaseType::OutQuart);
+}
+
+void PlayerEssence::Divide() {
+  if (animator && animator->Play("player_essence_divide", 0, 0)) return;
+  // Without the clip there is no end event to wait for.
+  OnDivideAnimationEnd();
+}
+
+void PlayerEssence::OnDivideAnimationEnd() { gameObject().SetActive(false); }
+
+}  // namespace tidewell

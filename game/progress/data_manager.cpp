@@ -1,0 +1,33 @@
+// Loads the heroine records of the catalogue once, when the service is made.
+#include "game/progress/data_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content.h"
+#include "engine/content/fields.h"
+
+namespace tidewell {
+
+void DataManager::OnServiceCreate() {
+  for (const std::string& path : tw::Content::List("Heroines")) {
+    const nlohmann::json& json = tw::Content::Json(path);
+    // Figures may share the folder; a record is the file that names an id. A malformed record
+    // throws the content error naming its file and field (an empty id too).
+    if (!json.is_object() || !json.contains("id")) continue;
+    HeroineData data;
+    data.ReadFields(tw::Fields(&json, path));
+    AddHeroine(std::move(data));
+  }
+}
+
+const HeroineData* DataManager::GetHeroine(std::string_view id) const {
+  auto it = heroineDatas.find(id);
+  return it == heroineDatas.end() ? nullptr : &it->second;
+}
+
+void DataManager::AddHeroine(HeroineData data) {
+  std::string id = data.Id();
+  heroineDatas.insert_or_assign(std::move(id), std::move(data));
+}
+
+}  // namespace tidewell
