@@ -3,6 +3,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
+#include "game/flow/game.h"
 
 namespace tidewell {
 
@@ -10,6 +11,8 @@ void UiController::ReadFields(const tw::Fields& fields) {
   fields.Read("preGame", preGame);
   fields.Read("ingame", ingame);
   fields.Read("gameOver", gameOver);
+  fields.Read("game", game);
+  fields.Read("missionsSeconds", missionsSeconds);
 }
 
 void UiController::Show(Screen screen) {
@@ -25,7 +28,15 @@ void UiController::OnGameOver(int points, int, int) {
   lastPoints = points;
   Show(Screen::GameOver);
 }
-void UiController::ShowMissions() { Show(Screen::Missions); }
+void UiController::ShowMissions() {
+  Show(Screen::Missions);
+  StartRoutine(FinishMissions());
+}
+
+tw::Routine UiController::FinishMissions() {
+  co_await tw::RealSeconds{missionsSeconds};
+  if (game && current == Screen::Missions) game->OnDoneCountingMission();
+}
 void UiController::OnStartPreGame(bool) { Show(Screen::PreGame); }
 void UiController::OnSurfaceLevelReenter() { Show(Screen::Ingame); }
 

@@ -7,6 +7,8 @@
 
 namespace tidewell {
 
+class Game;
+
 class UiController : public tw::Component {
  public:
   void ReadFields(const tw::Fields& fields) override;
@@ -14,6 +16,8 @@ class UiController : public tw::Component {
   void OnIngame();
   void OnSurfaced();
   void OnGameOver(int points, int level, int newgameplus);
+  /// Shows the mission screen. Until the mission panel exists, the screen stays up for
+  /// `missionsSeconds` and then hands back to the run controller, as the panel will when done.
   void ShowMissions();
   void OnStartPreGame(bool fromGameOver);
   /// Whether the pre-game screen offers the warp egg or the gift (the camera makes room for them).
@@ -30,6 +34,10 @@ class UiController : public tw::Component {
 
  private:
   void Show(Screen screen);
+  tw::Routine FinishMissions();
+
+  Game* game = nullptr;
+  float missionsSeconds = 1.0f;
 
   tw::Ref<tw::GameObject> preGame, ingame, gameOver;
   Screen current = Screen::None;
