@@ -82,6 +82,7 @@ class Camera : public Component {
   void ReadFields(const Fields& fields) override;
   void OnEnable() override;
   void OnDisable() override;
+  ~Camera() override;
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
 

@@ -17,7 +17,9 @@ struct DrawCommand {
   BlendMode blend = BlendMode::Alpha;
   bool clipped = false;
   ClipRect clip;
-  int firstIndex = 0;  ///< into Indices()
+  int firstVertex = 0;  ///< into Vertices()
+  int vertexCount = 0;
+  int firstIndex = 0;  ///< into Indices(); indices count from firstVertex
   int indexCount = 0;
 };
 
@@ -59,7 +61,7 @@ class DrawList {
   static void SetColor(Vertex& v, Color c);
 
  private:
-  /// Makes sure the last command matches; returns the index of the first new vertex.
+  /// Makes sure the last command matches; returns the index of the first new vertex within it.
   int Begin(TextureId texture, BlendMode blend);
 
   std::vector<Vertex> vertices_;

@@ -47,6 +47,10 @@ class Sprite {
   static const Sprite& Get(std::string_view name);
   /// Like Get, but nullptr when there is no such file (a malformed file still throws).
   static const Sprite* Find(std::string_view name);
+  /// Built-in pictures painted in code: a soft round dot (particles) and a strip that is opaque
+  /// in the middle and fades to both long edges (trails), so their edges stay smooth.
+  static const Sprite& SoftDot();
+  static const Sprite& SoftStrip();
 
   /// A sprite showing `rect` of `texture` (the whole picture when rect is empty). `pivot` in
   /// fractions of the rectangle, (0, 0) its lower-left corner, (0.5, 0.5) its centre.

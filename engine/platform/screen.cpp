@@ -1,0 +1,38 @@
+// The picture's size and dots per inch, set by the window and read by cameras and input.
+#include "engine/platform/screen.h"
+
+#include <cmath>
+
+namespace tw {
+
+namespace {
+int width = Screen::DefaultWidth;
+int height = Screen::DefaultHeight;
+float dpi = Screen::DefaultDpi;
+std::optional<Vec2> metricsDpi;
+}  // namespace
+
+int Screen::Width() { return width; }
+int Screen::Height() { return height; }
+
+void Screen::SetSize(int w, int h) {
+  width = w < 1 ? 1 : w;
+  height = h < 1 ? 1 : h;
+}
+
+float Screen::Dpi() { return dpi; }
+
+void Screen::SetDpi(float value) { dpi = (std::isfinite(value) && value > 0) ? value : DefaultDpi; }
+
+std::optional<Vec2> Screen::DisplayMetricsDpi() { return metricsDpi; }
+
+void Screen::SetDisplayMetricsDpi(std::optional<Vec2> value) { metricsDpi = value; }
+
+void Screen::Reset() {
+  width = DefaultWidth;
+  height = DefaultHeight;
+  dpi = DefaultDpi;
+  metricsDpi.reset();
+}
+
+}  // namespace tw

@@ -1,0 +1,128 @@
+// Sprites and their textures; content sprites are painted from their recipes once and cached.
+#include "engine/render/sprite.h"
+
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content.h"
+#include "engine/render/sprite_recipe.h"
+
+namespace tw {
+
+SpriteTexture::SpriteTexture(Image image, TextureFilter filter) : image_(std::move(image)), filter_(filter) {}
+
+TextureId SpriteTexture::Texture() const {
+  if (image_.Empty()) return {};
+  Renderer& r = Renderer::Current();
+  if (serial_ != Renderer::CurrentSerial() || !texture_) {
+    texture_ = r.CreateTexture(image_, filter_);
+    serial_ = Renderer::CurrentSerial();
+    dirty_ = false;
+  } else if (dirty_) {
+    if (!r.UpdateTexture(texture_, image_)) {
+      r.DestroyTexture(texture_);
+      texture_ = r.CreateTexture(image_, filter_);
+    }
+    dirty_ = false;
+  }
+  return texture_;
+}
+
+void SpriteTexture::SetPicture(Image image) {
+  image_ = std::move(image);
+  dirty_ = true;
+}
+
+Sprite::Sprite(std::string name, std::shared_ptr<SpriteTexture> texture, float pixelsPerUnit, Vec2 pivot,
+               PixelRect rect)
+    : name_(std::move(name)),
+      texture_(texture ? std::move(texture) : std::make_shared<SpriteTexture>(Image{})),
+      rect_(rect),
+      pixelsPerUnit_(pixelsPerUnit > 0 ? pixelsPerUnit : 100),
+      pivot_(pivot) {
+  int tw = texture_->Width(), th = texture_->Height();
+  if (rect_.w <= 0 || rect_.h <= 0) rect_ = {0, 0, tw, th};
+  if (tw > 0 && th > 0) {
+    u0_ = static_cast<float>(rect_.x) / tw;
+    v0_ = static_cast<float>(rect_.y) / th;
+    u1_ = static_cast<float>(rect_.x + rect_.w) / tw;
+    v1_ = static_cast<float>(rect_.y + rect_.h) / th;
+  }
+}
+
+namespace {
+
+std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Cache() {
+  static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache;
+  static bool listening = false;
+  if (!listening) {
+    listening = true;
+    Content::AddCacheListener([] { Cache().clear(); });
+  }
+  return cache;
+}
+
+const Sprite& Load(std::string_view name) {
+  auto& cache = Cache();
+  if (auto it = cache.find(name); it != cache.end()) return *it->second;
+  std::string path = "Sprites/" + std::string(name);
+  const nlohmann::json& json = Content::Json(path);
+  SpriteRecipe recipe = SpriteRecipe::FromJson(json, Content::FileOf(path));
+  auto texture = std::make_shared<SpriteTexture>(recipe.Rasterize(), recipe.filter);
+  auto sprite = std::make_unique<Sprite>(std::string(name), std::move(texture), recipe.pixelsPerUnit, recipe.pivot);
+  const Sprite& ref = *sprite;
+  cache.emplace(std::string(name), std::move(sprite));
+  return ref;
+}
+
+}  // namespace
+
+const Sprite& Sprite::Get(std::string_view name) { return Load(name); }
+
+const Sprite* Sprite::Find(std::string_view name) {
+  auto& cache = Cache();
+  if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+  if (name.empty() || !Content::Exists("Sprites/" + std::string(name))) return nullptr;
+  return &Load(name);
+}
+
+}  // namespace tw
+
+namespace tw {
+
+const Sprite& Sprite::SoftDot() {
+  static const Sprite dot = [] {
+    SpriteRecipe r;
+    r.width = r.height = 32;
+    r.pixelsPerUnit = 32;
+    ShapeLayer core;
+    core.shape = ShapeKind::Circle;
+    core.radius = 5;
+    core.mode = PaintMode::Glow;
+    core.glow = 10.5f;
+    core.glowPower = 1.6f;
+    r.layers.push_back(core);
+    return Sprite("soft_dot", std::make_shared<SpriteTexture>(r.Rasterize()), 32);
+  }();
+  return dot;
+}
+
+const Sprite& Sprite::SoftStrip() {
+  static const Sprite strip = [] {
+    SpriteRecipe r;
+    r.width = 4;
+    r.height = 32;
+    r.pixelsPerUnit = 32;
+    ShapeLayer band;
+    band.shape = ShapeKind::Rect;
+    band.size = {64, 20};
+    band.softness = 10;
+    r.layers.push_back(band);
+    return Sprite("soft_strip", std::make_shared<SpriteTexture>(r.Rasterize()), 32);
+  }();
+  return strip;
+}
+
+}  // namespace tw
