@@ -39,6 +39,8 @@ int HighScoreLevel() {
 double RealTime() { return tw::Runtime::Current().Time().realtimeSinceStartup; }
 }  // namespace
 
+int Game::Points() const { return scoreCounter ? scoreCounter->GetPoints() : 0; }
+
 float Game::TimeScale(int newgameplus) { return 1.0f + 0.2f * static_cast<float>(std::min(3, newgameplus)); }
 
 void Game::ReadFields(const tw::Fields& f) {

@@ -49,9 +49,18 @@ class Game : public tw::Component {
   void OnSurfaceLevelApex();
   void OnSurfaceLevelReenter();
   void OnShortcutTaken(int destinationLevel);
-  void OnLineHit() { OnGameOver(); }
-  void OnEdgeDeath() { OnGameOver(); }
-  void OnEnemyDeath() { OnGameOver(); }
+  void OnLineHit() {
+    lastDeath = "line";
+    OnGameOver();
+  }
+  void OnEdgeDeath() {
+    lastDeath = "edge";
+    OnGameOver();
+  }
+  void OnEnemyDeath() {
+    lastDeath = "enemy";
+    OnGameOver();
+  }
   void OnEssenceCollected();
   void OnGameOverPickupCounted();
 
@@ -82,6 +91,12 @@ class Game : public tw::Component {
   int WarpedToWorld() const { return warpedToWorld; }
   const MissionCounter& GetMissionCounter() const { return *missionCounter; }
   float DegreesPerInch() const { return degreesPerInch; }
+  /// Points of the run so far.
+  int Points() const;
+  /// What ended the last run: "line", "edge" or "enemy" ("" before the first).
+  const char* LastDeathCause() const { return lastDeath; }
+  CameraController* Camera() const { return camera; }
+  World* GetWorld() const { return world; }
 
  private:
   void Reset();
@@ -120,6 +135,7 @@ class Game : public tw::Component {
   tw::Tween slowMotion;
   uint64_t touchDownSubscription = 0;
   uint64_t touchUpSubscription = 0;
+  const char* lastDeath = "";
 };
 
 }  // namespace tidewell

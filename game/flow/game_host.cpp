@@ -19,7 +19,9 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/json_lines_analytics.h"
+#include "game/flow/game.h"
 #include "game/flow/game_components.h"
+#include "engine/core/game_object.h"
 #include "game/progress/save_game_manager.h"
 #include "game/services/network_time_manager.h"
 
@@ -69,6 +71,14 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
 GameHost::~GameHost() = default;
 
 tw::Runtime& GameHost::Runtime() { return impl_->runtime; }
+
+tw::InputQueue& GameHost::Input() { return impl_->gestures.Queue(); }
+
+Game* GameHost::FindGame() const {
+  for (const auto& root : impl_->runtime.SceneRoots())
+    if (Game* g = root->GetComponentInChildren<Game>(true)) return g;
+  return nullptr;
+}
 
 void GameHost::Boot(const std::string& firstScene) { impl_->runtime.LoadSceneNow(firstScene); }
 

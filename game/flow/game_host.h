@@ -7,6 +7,7 @@
 #include <string>
 
 namespace tw {
+class InputQueue;
 class Runtime;
 }
 
@@ -30,6 +31,10 @@ class GameHost {
   GameHost& operator=(const GameHost&) = delete;
 
   tw::Runtime& Runtime();
+  /// The raw input queue the gesture layer reads (the window, the bot and tests push into it).
+  tw::InputQueue& Input();
+  /// The run controller of the loaded game scene, or nullptr.
+  class Game* FindGame() const;
   /// Loads the first scene ("PreGame" unless another is named).
   void Boot(const std::string& firstScene = "PreGame");
   /// Runs one headless frame of exactly 1/60 s.

@@ -1,0 +1,67 @@
+// A player that reads the field and acts only through a virtual finger on the input queue.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace tw {
+class InputQueue;
+}
+
+namespace tidewell {
+
+class Game;
+
+namespace app {
+
+/// What one finished run looked like.
+struct RunReport {
+  int run = 0;
+  int level = 0;        ///< level reached, counted across loops (100 per loop)
+  int newGamePlus = 0;  ///< surfaces reached
+  int points = 0;
+  int essence = 0;      ///< essence pickups collected
+  int perfects = 0, standards = 0, grazes = 0;
+  std::string death;    ///< "line", "edge", "enemy", or "timeout"
+  int frames = 0;
+  std::string ToJson() const;
+};
+
+/// Steers towards the middle of the next line's hole. Call Think once per frame, after the frame
+/// ran: it reads the field and pushes the finger's events for the next frame.
+class Bot {
+ public:
+  struct Settings {
+    tw::Vec2 screen{540, 960};  ///< pixels
+    int maxFramesPerRun = 60 * 60 * 15;
+    float aimAhead = 0.4f;      ///< aim this far below the hole's middle (world units)
+  };
+  Bot();
+  explicit Bot(Settings settings) : settings_(settings) {}
+
+  /// Looks at the game and moves the finger. Returns true when a run ended in this frame and fills
+  /// `report`.
+  bool Think(Game& game, tw::InputQueue& queue, RunReport& report);
+  int RunsFinished() const { return runs_; }
+
+ private:
+  void Press(tw::InputQueue& queue, float x);
+  void Lift(tw::InputQueue& queue);
+  float WantedAngle(Game& game) const;
+
+  Settings settings_;
+  bool down_ = false;
+  float fingerX_ = 0;
+  float moveStartX_ = 0;
+  bool moveStarting_ = true;
+  int lastState_ = -1;
+  int runFrames_ = 0;
+  int bestLevel_ = 0;
+  int bestNgp_ = 0;
+  int runs_ = 0;
+};
+
+}  // namespace app
+}  // namespace tidewell
