@@ -1,0 +1,90 @@
+// Frame cost of real play: the bot plays headless; we time every frame and count the heap
+// allocations made inside it (the global allocation functions are replaced in this binary).
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/bot.h"
+#include "game/flow/game.h"
+#include "game/flow/game_host.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t al) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  std::size_t a = static_cast<std::size_t>(al);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+  int warmup = 1200, frames = 12000;
+  if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tidewell-bench";
+  std::filesystem::remove_all(dir);
+  tidewell::HostOptions options;
+  options.seed = 7;
+  options.dataDir = dir.string();
+  options.offline = true;
+  tidewell::GameHost host(options);
+  host.Boot("PreGame");
+  tidewell::app::Bot bot;
+  tidewell::app::RunReport report;
+  int runs = 0;
+
+  std::vector<double> micros;
+  std::vector<long long> allocs;
+  micros.reserve(static_cast<size_t>(frames));
+  allocs.reserve(static_cast<size_t>(frames));
+  for (int i = 0; i < warmup + frames; ++i) {
+    long long a0 = g_allocations.load();
+    auto t0 = std::chrono::steady_clock::now();
+    host.Step();
+    tidewell::Game* game = host.FindGame();
+    if (game && bot.Think(*game, host.Input(), report)) ++runs;
+    auto t1 = std::chrono::steady_clock::now();
+    long long a1 = g_allocations.load();
+    if (i >= warmup) {
+      micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      allocs.push_back(a1 - a0);
+    }
+  }
+  std::vector<double> sorted = micros;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0;
+  for (double m : micros) sum += m;
+  long long totalAllocs = 0, framesWithAllocs = 0, worstAllocs = 0;
+  for (long long a : allocs) {
+    totalAllocs += a;
+    framesWithAllocs += a > 0;
+    worstAllocs = std::max(worstAllocs, a);
+  }
+  double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+  std::printf(
+      "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
+      "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld}\n",
+      frames, runs, sum / static_cast<double>(micros.size()), p99, sorted.back(),
+      static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
