@@ -26,6 +26,7 @@ class Timeline;
 
 namespace tidewell {
 
+class Game;
 class Squid;
 
 class CameraController : public tw::Component {
@@ -97,7 +98,6 @@ class CameraController : public tw::Component {
   /// "buttonsOffsetX", "particlesParallax", "zoomDuration" (s), "zoomEase" (curve name).
   void ReadFields(const tw::Fields& fields) override;
   void OnCreate() override;
-  void OnStart() override;
   void OnDestroy() override;
   void OnLateUpdate() override;
   bool WantsUpdate() const override { return false; }
@@ -105,7 +105,7 @@ class CameraController : public tw::Component {
  private:
   void TweenSquidToApexPosition();
   void StartOffsetTweens(float toY, float durationY, float toX, float durationX);
-  const RunProgress* Run() const;
+  int RunLevel() const;
   tw::Vec3 HeroinePosition() const;
   void SetParticleVelocity(float vy);
 
@@ -131,13 +131,11 @@ class CameraController : public tw::Component {
   std::map<int, float> orthoScales;
   tw::Tween zoomTween, offsetTweenY, offsetTweenX, apexAngleTween;
   const RunProgress* runOverride = nullptr;
+  tw::Ref<Game> game;
   int cachedLevel = -1;
   float offsetY = 0, offsetX = 0;
   bool followOnX = true;
-  bool started = false;
   float particleVelocityY = 0;
-  // Offset tween endpoints: each tween runs a 0..1 fraction between them.
-  float offsetFromY = 0, offsetToY = 0, offsetFromX = 0, offsetToX = 0;
 };
 
 }  // namespace tidewell

@@ -1,0 +1,431 @@
+// World streaming: lines and levels placed ahead of the camera, pooled and retired behind it.
+//
+// Shape of the shaft: above every line comes one level whose centre lies unitsFromLineToLevel plus
+// its ActualHalfHeightPlayArea above the line, then the next line ActualHalfHeightPlayArea plus
+// unitsFromLevelToLine above that centre. A line is marked used with the number of the level below
+// it; the run's first line carries the number of the first level.
+#include "game/world/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/fields.h"
+#include "engine/content/prefab.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/flow/game.h"
+#include "game/player/line.h"
+#include "game/progress/shortcut_hat.h"
+#include "game/world/background.h"
+#include "game/world/camera_controller.h"
+#include "game/world/level.h"
+#include "game/world/level_generator.h"
+#include "game/world/mid_layer_scenery.h"
+#include "game/world/parallax_layer.h"
+#include "game/world/top.h"
+#include "game/world/world_manager.h"
+
+namespace tidewell {
+
+namespace {
+
+// Reads the run controller on the world's own object.
+class GameRun final : public RunProgress {
+ public:
+  explicit GameRun(const Game* g) : game_(g) {}
+  int CurrentLevel() const override { return game_ ? game_->CurrentLevel() : WorldManager::Tutoriallevel; }
+  int NewGamePlus() const override { return game_ ? game_->NewGamePlus() : 0; }
+
+ private:
+  const Game* game_;
+};
+
+// Lines this far below the camera centre go back to the pool.
+constexpr float LineReturnDistance = 14;
+// A level is built while the last line is less than this far above the camera centre.
+constexpr float BuildAhead = 100;
+// Passed levels are retired once their top is this far below the view.
+constexpr float LevelRetireMargin = 3;
+// At the surface apex the remaining levels drop this far, out of every later view.
+constexpr float ApexDrop = 500;
+
+const std::vector<MidLayerScenery*> kNoScenery;
+
+}  // namespace
+
+void World::ReadFields(const tw::Fields& f) {
+  f.Read("backgroundFab", backgroundFab);
+  f.Read("lineType", lineType);
+  f.Read("height", height);
+  f.Read("camera", camera);
+  f.Read("unitsFromTutorialToFirstLine", unitsFromTutorialToFirstLine);
+  f.Read("unitsToLineCreation", unitsToLineCreation);
+  f.Read("unitsToLevelCreation", unitsToLevelCreation);
+  f.Read("unitsFromLineToLevel", unitsFromLineToLevel);
+  f.Read("unitsFromLevelToLine", unitsFromLevelToLine);
+}
+
+void World::OnCreate() {
+  tw::GameObject& self = gameObject();
+  if (tw::GameObject* top = self.FindChild("BackTop")) {
+    top->SetActive(true);
+    backgroundTop = top->GetComponent<Top>();
+  }
+  if (tw::GameObject* g = self.FindChild("BackgroundLayer")) backgroundLayer = g->GetComponent<ParallaxLayer>();
+  if (tw::GameObject* g = self.FindChild("MidLayer")) midLayer = g->GetComponent<ParallaxLayer>();
+  if (tw::GameObject* g = self.FindChild("Shortcuts")) shortcuts = g->GetComponent<ShortcutHat>();
+  levelGenerator = self.GetComponent<LevelGenerator>();
+  game = std::make_unique<GameRun>(self.GetComponent<Game>());
+
+  lines.reserve(InitialLines * 2);
+  for (int i = 0; i < InitialLines; ++i) GetUnusedLine(true);
+  instantiatedlevels.reserve(16);
+  ingame = false;
+}
+
+void World::OnStart() {
+  if (backgroundTop) backgroundTop->Deactivate();
+
+  const tw::Vec2 adjusted = camera ? camera->AspectAdjustedDesignSize() : tw::Vec2{0, 0};
+  const tw::Vec2 design = camera ? camera->DesignSize() : tw::Vec2{0, 0};
+  tw::Camera* cam = camera ? camera->camera() : nullptr;
+  if (cam) {
+    tw::Vec2 corners[4];
+    cam->ViewCorners(corners);
+    startCamMinY = corners[0].y;
+  }
+
+  // The tiles are laid out as squares: the vertical pitch is the scaled width.
+  if (backgroundFab && backgroundLayer) {
+    for (int k = 0; k < 3; ++k) {
+      tw::GameObject* tile = backgroundFab->Instantiate(tw::Vec3{0, 0, 100}, 0, &backgroundLayer->gameObject());
+      if (Background* b = tile->GetComponent<Background>()) backgrounds.push_back(b);
+    }
+    if (!backgrounds.empty()) {
+      const tw::WorldRect r = backgrounds.front()->GetBounds();
+      const float templateScale = backgrounds.front()->transform().LossyScale().x;
+      const float w = templateScale != 0 ? r.Width() / templateScale : 0;
+      if (w > 0 && adjusted.x > 0) {
+        backgroundScale = adjusted.x / w;
+        backgroundSize = std::floor(w * backgroundScale * 100.0f) / 100.0f;
+      }
+    }
+    for (Background* b : backgrounds) b->transform().SetLocalScale({backgroundScale, backgroundScale, 1});
+  }
+
+  if (WorldManager* wm = WorldManager::Instance(); wm && midLayer) {
+    const float s = design.x > 0 ? adjusted.x / design.x : 1.0f;
+    for (const tw::Prefab* tmpl : wm->GetAllSceneryType()) {
+      if (!tmpl || scenery.count(tmpl)) continue;
+      std::vector<MidLayerScenery*>& pieces = scenery[tmpl];
+      for (int k = 0; k < 3; ++k) {
+        tw::GameObject* g = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &midLayer->gameObject());
+        g->transform().SetLocalScale({s, s, 1});
+        g->SetActive(false);
+        if (MidLayerScenery* m = g->GetComponent<MidLayerScenery>()) pieces.push_back(m);
+      }
+    }
+  }
+  started = true;
+  Reset();
+}
+
+int World::CurrentLevel() const {
+  if (runOverride) return runOverride->CurrentLevel();
+  return game ? game->CurrentLevel() : WorldManager::Tutoriallevel;
+}
+
+int World::NewGamePlus() const {
+  if (runOverride) return runOverride->NewGamePlus();
+  return game ? game->NewGamePlus() : 0;
+}
+
+float World::CameraCenterY() const {
+  tw::Camera* cam = camera ? camera->camera() : nullptr;
+  if (cam) return cam->transform().Position().y;
+  return camera ? camera->transform().Position().y : 0.0f;
+}
+
+void World::CameraEdges(float& bottom, float& top) const {
+  tw::Camera* cam = camera ? camera->camera() : nullptr;
+  if (!cam) {
+    bottom = top = CameraCenterY();
+    return;
+  }
+  const tw::WorldRect r = cam->ViewRect();
+  bottom = r.yMin;
+  top = r.yMax;
+}
+
+void World::Reset() {
+  NewWorldRefresh();
+  ingame = false;
+  if (backgroundTop) backgroundTop->Deactivate();
+  for (ParallaxLayer* layer : {backgroundLayer, midLayer}) {
+    if (!layer) continue;
+    layer->transform().SetLocalPosition({0, 0, 0});
+    layer->Reset();
+  }
+  ResetAllLines();
+  for (size_t k = 0; k < backgrounds.size(); ++k) {
+    backgrounds[k]->Reset();
+    backgrounds[k]->transform().SetPosition(
+        tw::Vec3{0, startCamMinY + static_cast<float>(k) * backgroundSize, 100});
+  }
+  DestroyLevels();
+  nextWorldY = NoNextWorldY;
+  if (shortcuts) shortcuts->Hide();
+}
+
+void World::NewWorldRefresh() {
+  WorldManager* wm = WorldManager::Instance();
+  if (wm) {
+    const tw::Sprite* image = tw::Sprite::Find(wm->GetCurrentBackground());
+    for (Background* b : backgrounds)
+      if (tw::SpriteRenderer* r = b->Sprite()) r->SetSprite(image);
+  }
+  for (Line* line : lines) line->UpdateColors();
+  for (MidLayerScenery* m : mids) m->Deactivate();
+  mids.clear();
+  if (wm) {
+    auto it = scenery.find(wm->GetCurrentSceneryType());
+    if (it != scenery.end()) mids.assign(it->second.begin(), it->second.end());
+  }
+}
+
+void World::ResetAllLines() {
+  for (Line* line : lines) line->Reset();
+}
+
+void World::DestroyLevels() {
+  for (Level* level : instantiatedlevels) tw::GameObject::Destroy(&level->gameObject());
+  instantiatedlevels.clear();
+}
+
+void World::OnTutorialEnded(float squidY) {
+  nextLevelNr = CurrentLevel() + 1;
+  ingame = true;
+  lastLineY = squidY + unitsFromTutorialToFirstLine;
+  const bool firstLoop = NewGamePlus() == 0;
+  if (firstLoop && shortcuts) shortcuts->Show(lastLineY);
+
+  if (Line* line = GetUnusedLine(false)) {
+    line->Reset();
+    line->SetHoleX(0);
+    // A narrower first hole when portals stand beside it, so that swimming past it is a choice.
+    const bool withPortals = firstLoop && shortcuts && shortcuts->HasShortcuts();
+    line->SetHoleScale(withPortals ? 1.3f : 2.0f);
+    line->transform().SetPosition(tw::Vec3{0, lastLineY, 0});
+    line->gameObject().SetActive(true);
+    line->Use(nextLevelNr);
+    line->UpdateColors();
+  }
+  BuildWorld(false);
+}
+
+void World::BuildWorld(bool justAfterShortcut) {
+  const bool wanted = instantiatedlevels.empty() || lastLineY - CameraCenterY() < BuildAhead;
+  if (wanted && levelGenerator && levelGenerator->HasLevels(nextLevelNr)) {
+    const tw::Prefab* tmpl = justAfterShortcut && instantiatedlevels.empty() ? levelGenerator->GetEmptyLevel()
+                                                                            : levelGenerator->GetLevel(nextLevelNr);
+    Level* level = nullptr;
+    if (tmpl) {
+      tw::GameObject* g = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
+      level = g->GetComponent<Level>();
+      if (!level) tw::GameObject::Destroy(g);
+    }
+    if (level) {
+      const float half = level->ActualHalfHeightPlayArea();
+      const float centreY = lastLineY + half + unitsFromLineToLevel;
+      level->transform().SetPosition(tw::Vec3{0, centreY, 0});
+      instantiatedlevels.push_back(level);
+      level->gameObject().SetActive(false);
+      level->SetLevelNr(nextLevelNr);
+
+      if (Line* line = GetUnusedLine(false)) {
+        line->SetHoleOffsetX(level->GetRandomLinePosition());
+        line->SetHoleScale(level->GetRandomLineHoleScale());
+        line->SetAngle(level->GetRandomLineAngle());
+        lastLineY = centreY + half + unitsFromLevelToLine;
+        const tw::Vec3 p = line->transform().Position();
+        line->transform().SetPosition(tw::Vec3{p.x, lastLineY, p.z});
+        line->Use(nextLevelNr);
+      }
+      ActivateLinesAndLevels();
+      ++nextLevelNr;
+      if (WorldManager* wm = WorldManager::Instance(); wm && wm->IsFirstLevelInWorld(nextLevelNr))
+        nextWorldY = lastLineY;
+    }
+  }
+  if (nextLevelNr == WorldManager::SurfaceLevel && backgroundTop && !backgroundTop->IsActive())
+    backgroundTop->Activate(tw::Vec3{0, lastLineY, -1});
+}
+
+void World::ActivateLinesAndLevels() {
+  const float c = CameraCenterY();
+  const int ngp = NewGamePlus();
+  for (size_t i = 0; i < instantiatedlevels.size(); ++i) {
+    Level* level = instantiatedlevels[i];
+    if (level->gameObject().ActiveSelf()) continue;
+    float bottom = level->transform().Position().y - level->FullHalfHeightPlayArea();
+    if (level->SpawnEarly()) bottom -= unitsFromLineToLevel + 4;
+    if (bottom <= c + unitsToLevelCreation) level->Activate(ngp);
+  }
+  for (Line* line : lines) {
+    if (!line->InUse()) continue;
+    const float y = line->transform().Position().y;
+    if (!line->gameObject().ActiveSelf() && y <= c + unitsToLineCreation) line->gameObject().SetActive(true);
+    if (y < c - LineReturnDistance) line->Reset();
+  }
+}
+
+Line* World::GetUnusedLine(bool forceInstantiate) {
+  if (!forceInstantiate) {
+    for (Line* line : lines)
+      if (!line->InUse()) {
+        line->Reset();
+        return line;
+      }
+  }
+  if (!lineType) return nullptr;
+  tw::GameObject* g = lineType->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
+  Line* line = g->GetComponent<Line>();
+  if (!line) {
+    tw::GameObject::Destroy(g);
+    return nullptr;
+  }
+  line->UpdateColors();
+  lines.push_back(line);
+  line->Reset();
+  return line;
+}
+
+MidLayerScenery* World::GetUnusedScenery() {
+  for (MidLayerScenery* m : mids)
+    if (!m->InUse()) return m;
+  return nullptr;
+}
+
+const std::vector<MidLayerScenery*>& World::SceneryOf(const tw::Prefab* sceneryTemplate) const {
+  auto it = scenery.find(sceneryTemplate);
+  return it == scenery.end() ? kNoScenery : it->second;
+}
+
+void World::OnLateUpdate() {
+  if (!started) return;
+  const int level = CurrentLevel();
+  if (level >= WorldManager::SurfaceLevel) return;
+  float b = 0, t = 0;
+  CameraEdges(b, t);
+
+  // Backdrop: the tile the camera has left below moves above the others.
+  if (!backgrounds.empty() && b > backgrounds.front()->GetBounds().yMax) {
+    std::rotate(backgrounds.begin(), backgrounds.begin() + 1, backgrounds.end());
+    Background* moved = backgrounds.back();
+    const size_t below = backgrounds.size() >= 2 ? backgrounds.size() - 2 : 0;  // the former last tile
+    const float topEdge = backgrounds[below]->GetBounds().yMax;
+    const tw::Vec3 p = moved->transform().Position();
+    moved->transform().SetPosition(tw::Vec3{p.x, topEdge + backgroundSize * 0.5f, p.z});
+  }
+
+  // Scenery: free the pieces left below; place a new one above when the view has room for it.
+  float m = b;
+  for (MidLayerScenery* piece : mids) {
+    if (!piece->InUse()) continue;
+    const float y = piece->transform().Position().y;
+    m = std::max(m, y);
+    if (y + 0.6f * height < b) piece->Deactivate();
+  }
+  if (level >= 0 && m + 0.4f * height < t) {
+    WorldManager* wm = WorldManager::Instance();
+    // No new piece in the last levels before a world start, so the new world opens on clear water.
+    if (wm && wm->LevelsToNextWorld(level) > 3)
+      if (MidLayerScenery* piece = GetUnusedScenery()) piece->Activate(t + 0.6f * height);
+  }
+
+  for (size_t i = instantiatedlevels.size(); i-- > 0;) {
+    Level* lv = instantiatedlevels[i];
+    if (lv->transform().Position().y + lv->ActualHalfHeightPlayArea() + LevelRetireMargin < b) {
+      lv->SetCanBeKilled(true);
+      instantiatedlevels.erase(instantiatedlevels.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+
+  // The surface left behind after re-entry goes once the next loop is under way; the one placed
+  // above level 99 of this loop (the next level to build is the surface) stays.
+  if (backgroundTop && backgroundTop->IsActive() && level >= 1 && nextLevelNr != WorldManager::SurfaceLevel)
+    backgroundTop->Deactivate();
+
+  if (ingame) {
+    ActivateLinesAndLevels();
+    BuildWorld(false);
+  }
+}
+
+void World::OnBreakThrough(bool newWorld) {
+  if (newWorld) {
+    NewWorldRefresh();
+    nextWorldY = NoNextWorldY;
+  }
+  if (CurrentLevel() == WorldManager::SurfaceLevel) {
+    if (backgroundTop) backgroundTop->OnBreakThrough();
+    nextWorldY = NoNextWorldY;
+    ResetAllLines();
+  }
+}
+
+void World::OnSurfaceLevelApex() {
+  // The levels below the surface are never swum through again: drop them out of view and let
+  // them remove themselves, so that none lingers where the next loop's shaft will be built.
+  for (Level* level : instantiatedlevels) {
+    level->transform().Translate(tw::Vec3{0, -ApexDrop, 0});
+    level->SetCanBeKilled(true);
+  }
+  instantiatedlevels.clear();
+}
+
+void World::OnSurfaceLevelReenterBefore() {
+  if (backgroundTop) {
+    backgroundTop->OnSurfaceLevelReenterBefore();
+    if (tw::Camera* cam = camera ? camera->camera() : nullptr)
+      screenPoint = cam->WorldToScreenPoint(backgroundTop->transform().Position());
+  }
+  for (MidLayerScenery* m : mids)
+    if (m->InUse()) m->Deactivate();
+}
+
+void World::OnSurfaceLevelReenter(tw::Vec3 squidPosition) {
+  if (backgroundTop) {
+    tw::Transform& tt = backgroundTop->transform();
+    tt.SetAngle(tt.Angle() + 180.0f);
+    if (tw::Camera* cam = camera ? camera->camera() : nullptr) tt.SetPosition(cam->ScreenToWorldPoint(screenPoint));
+  }
+  nextLevelNr = CurrentLevel() + 1;
+  for (ParallaxLayer* layer : {midLayer, backgroundLayer}) {
+    if (!layer) continue;
+    const tw::Vec3 p = layer->transform().Position();
+    layer->transform().SetPosition(tw::Vec3{-p.x, 0, p.z});
+    layer->Reset();
+  }
+  if (backgroundTop) backgroundTop->OnSurfaceLevelReenter(squidPosition);
+  for (size_t k = 0; k < backgrounds.size(); ++k)
+    backgrounds[k]->transform().SetLocalPosition(tw::Vec3{0, static_cast<float>(k) * backgroundSize, 100});
+  NewWorldRefresh();
+}
+
+void World::OnShortcutTaken(int destinationLevel) {
+  for (size_t i = 1; i < lines.size(); ++i) lines[i]->Reset();
+  DestroyLevels();
+  nextWorldY = NoNextWorldY;
+  if (!lines.empty()) lastLineY = lines.front()->transform().Position().y;
+  nextLevelNr = destinationLevel;
+  BuildWorld(true);
+}
+
+void World::OnGameOver() {
+  for (Background* b : backgrounds) b->StartGameOverFade();
+}
+
+}  // namespace tidewell
