@@ -77,7 +77,6 @@ class Line : public tw::Component {
   tw::Vec3 stdHoleScalerLocalScale{1, 1, 1};
   float stdHoleScalerWidth = 1;
   tw::GameObject* holeScalerObject = nullptr;
-  float lightAlpha = 1;  // the light sprite's own alpha in the template
 };
 
 }  // namespace tidewell

@@ -1,9 +1,22 @@
-// LineShards: direction and size of the shard effects.
+// LineShards: the shard effects face the side the line was hit on and grow with the hole.
 #include "game/player/line_shards.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/particle_system.h"
 
 namespace tidewell {
 
-void LineShards::OnCreate() {}
-void LineShards::SetDirectionAndSize(int, float) {}
+void LineShards::OnCreate() {
+  shards.clear();
+  gameObject().GetComponentsInChildren<tw::ParticleSystem>(shards, true);
+  if (!shards.empty()) stdStartSizeXMultiplier = shards.front()->startSizeMultiplier.x;
+}
+
+void LineShards::SetDirectionAndSize(int direction, float scaleModifier) {
+  for (tw::ParticleSystem* p : shards) {
+    p->transform().localScale.x = static_cast<float>(direction);
+    p->startSizeMultiplier.x = stdStartSizeXMultiplier * scaleModifier;
+  }
+}
 
 }  // namespace tidewell

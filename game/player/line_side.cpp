@@ -1,15 +1,52 @@
-// LineSide: one end of the bar, whole or broken off.
+// LineSide: one end of the bar, whole or broken off, in the current world's colours.
 #include "game/player/line_side.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/world/world_manager.h"
 
 namespace tidewell {
 
-void LineSide::OnCreate() { stdLocalPosition = transform().localPosition; }
-void LineSide::Reset() {}
-void LineSide::BreakOff() {}
-float LineSide::BreakOffWidth() const { return 0; }
+namespace {
+template <class T>
+T* Part(tw::GameObject& under, const char* path) {
+  tw::GameObject* g = under.FindChild(path);
+  return g ? g->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void LineSide::OnCreate() {
+  stdLocalPosition = transform().localPosition;
+  breakEnd = Part<tw::SpriteRenderer>(gameObject(), "Broken");
+  breakParticle = Part<tw::ParticleSystem>(gameObject(), "Broken Particle");
+  end = Part<tw::SpriteRenderer>(gameObject(), "End");
+  gradient = Part<tw::SpriteRenderer>(gameObject(), "Gradient");
+}
+
+void LineSide::Reset() {
+  if (breakEnd) breakEnd->SetEnabled(true);
+  if (breakParticle) breakParticle->gameObject().SetActive(false);
+  transform().localPosition = stdLocalPosition;
+  gameObject().SetActive(true);
+}
+
+void LineSide::BreakOff() {
+  if (breakEnd) breakEnd->SetEnabled(false);
+  if (breakParticle) breakParticle->gameObject().SetActive(true);
+}
+
+float LineSide::BreakOffWidth() const { return breakEnd ? 2 * breakEnd->GetBounds().extents.x : 0; }
+
 void LineSide::Hide() { gameObject().SetActive(false); }
-void LineSide::UpdateColors() {}
+
+void LineSide::UpdateColors() {
+  const WorldManager* wm = WorldManager::Instance();
+  if (!wm) return;
+  if (gradient) gradient->SetSprite(tw::Sprite::Find(wm->GetCurrentLine()));
+  if (end) end->color = wm->GetCurrentDarkColor();
+  if (breakEnd) breakEnd->color = wm->GetCurrentBrightColor();
+}
 
 }  // namespace tidewell

@@ -32,9 +32,9 @@ class Level : public tw::Component {
   int LevelNr() const { return levelNr; }
   void SetLevelNr(int nr) { levelNr = nr; }
   /// Set by the world once the camera has passed the level; it then removes itself when its
-  /// spawned objects have left the view.
+  /// spawned objects have left the view. A level never activated has nothing in view and goes at once.
   bool CanBeKilled() const { return canBeKilled; }
-  void SetCanBeKilled(bool value) { canBeKilled = value; }
+  void SetCanBeKilled(bool value);
   /// Half height used for spacing the lines, world units.
   float ActualHalfHeightPlayArea() const { return actualHalfHeightPlayArea; }
   /// Half height used for the activation distance, world units.
@@ -48,8 +48,8 @@ class Level : public tw::Component {
   MinMax LineAngle() const { return lineAngle; }
   MinMax LinePositionX() const { return linePositionX; }
   MinMax LineHoleScale() const { return lineHoleScale; }
-  /// What the spawners produced at activation.
-  const std::vector<tw::GameObject*>& ActiveEnemies() const { return activeEnemies; }
+  /// What the spawners produced at activation (entries turn null once destroyed).
+  const std::vector<tw::Ref<tw::GameObject>>& ActiveEnemies() const { return activeEnemies; }
 
   /// Fields: "canBeMirrored", "spawnEarly", "lineAngle", "linePositionX", "lineHoleScale"
   /// (the ranges as [min, max] or {"min", "max"}).
@@ -60,6 +60,7 @@ class Level : public tw::Component {
 
  private:
   void MeasurePlayArea();
+  bool JellysAreEssence() const;
 
   bool canBeMirrored = true;
   bool spawnEarly = false;
@@ -69,12 +70,11 @@ class Level : public tw::Component {
   int levelNr = 0;
   bool canBeKilled = false;
   std::vector<LevelSpawner*> spawners;
-  std::vector<tw::GameObject*> activeEnemies;
-  std::vector<tw::Ref<tw::GameObject>> activeRefs;  // the same objects, noticing when destroyed
+  std::vector<tw::Ref<tw::GameObject>> activeEnemies;
   float actualHalfHeightPlayArea = 0;
   float fullHalfHeightPlayArea = 0;
   int maxVersion = -1;
-  tw::Camera* cam = nullptr;
+  tw::Ref<tw::Camera> cam;
   int xScale = 1;
 };
 

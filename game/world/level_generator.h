@@ -36,8 +36,10 @@ class LevelGenerator : public tw::Component {
   /// The entry of a level 0 to 99, or nullptr.
   const Levels* Range(int levelNr) const;
 
-  /// Builds the tables and loads every template; also run by OnCreate.
+  /// Builds the tables from the level table and loads every template; also run by OnCreate.
   void Setup();
+  /// The same from another table (tests); replaces what was set up before.
+  void SetupFrom(const std::map<int, std::vector<std::string>>& table);
   void OnCreate() override;
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
