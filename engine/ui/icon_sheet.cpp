@@ -8,6 +8,8 @@
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_recipe.h"
 
 namespace tw {
 namespace {
@@ -42,6 +44,19 @@ char32_t SingleCodePoint(const std::string& s) {
 }
 
 // Builds the sheet aside so that a broken file leaves nothing half loaded (and fails again next time).
+// An icon given as a sprite name or as a recipe of its own.
+IconSheet::Entry ReadIcon(const Fields& parent, std::string_view key, const nlohmann::json& node, const std::string& file,
+                          const std::string& field) {
+  if (node.is_string()) return {node.get<std::string>(), nullptr};
+  if (!node.is_object()) parent.Fail(key, "expected a sprite name or a recipe");
+  Fields f(&node, file);
+  std::string name = field;
+  f.Read("name", name);
+  SpriteRecipe recipe = SpriteRecipe::Read(f);
+  auto texture = std::make_shared<SpriteTexture>(recipe.Rasterize(), recipe.filter);
+  return {name, std::make_shared<const Sprite>(name, texture, recipe.pixelsPerUnit, recipe.pivot)};
+}
+
 void Load() {
   static bool listening = false;
   if (!listening) {
@@ -57,18 +72,19 @@ void Load() {
   const nlohmann::json& doc = Content::Json(IconSheet::ResourcePath);
   std::string file = Content::FileOf(IconSheet::ResourcePath);
   Fields root(&doc, file);
-  std::vector<std::string> sprites;
-  root.Read("sprites", sprites);
-  for (std::string& s : sprites) sheet.entries.push_back({std::move(s)});
+  if (root.Has("sprites") && !root.IsList("sprites")) root.Fail("sprites", "expected a list of icons");
+  if (const nlohmann::json* list = doc.contains("sprites") ? &doc["sprites"] : nullptr) {
+    for (size_t i = 0; i < list->size(); ++i)
+      sheet.entries.push_back(ReadIcon(root, "sprites", (*list)[i], file, "icon" + std::to_string(i)));
+  }
   sheet.listed = static_cast<int>(sheet.entries.size());
+  if (root.Has("glyphs") && !root.IsRecord("glyphs")) root.Fail("glyphs", "expected a record of characters");
   Fields glyphs = root.Object("glyphs");
   for (const std::string& key : glyphs.Keys()) {
     char32_t cp = SingleCodePoint(key);
     if (cp == 0) glyphs.Fail(key, "a glyph picture is named by one character");
-    std::string sprite;
-    glyphs.Read(key, sprite);
     sheet.glyphs.push_back({cp, static_cast<int>(sheet.entries.size())});
-    sheet.entries.push_back({std::move(sprite)});
+    sheet.entries.push_back(ReadIcon(glyphs, key, doc["glyphs"][key], file, "glyph" + key));
   }
   TheSheet() = std::move(sheet);
 }
@@ -87,6 +103,16 @@ int IconSheet::EntryCount() { return static_cast<int>(Loaded().entries.size()); 
 const IconSheet::Entry* IconSheet::Get(int index) {
   Sheet& s = Loaded();
   return index >= 0 && index < static_cast<int>(s.entries.size()) ? &s.entries[static_cast<size_t>(index)] : nullptr;
+}
+
+bool IconSheet::Picture(int index, UiSprite& out) {
+  const Entry* e = Get(index);
+  if (!e) return false;
+  if (!e->own) return FindUiSprite(e->sprite, out);
+  const Sprite& s = *e->own;
+  out.region = {s.Texture().Texture(), s.U0(), s.V0(), s.U1(), s.V1()};
+  out.size = {static_cast<float>(s.Rect().w), static_cast<float>(s.Rect().h)};
+  return true;
 }
 
 int IconSheet::GlyphIcon(char32_t c) {

@@ -75,6 +75,11 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
   ShowGraphic();
 }
 
+void Toggle::SetGraphic(GameObject* graphic) {
+  graphic_ = graphic;
+  ShowGraphic();
+}
+
 void Toggle::ShowGraphic() {
   if (GameObject* g = graphic_.Get()) g->SetActive(isOn_);
 }

@@ -65,6 +65,8 @@ class Toggle : public Selectable {
   void SetIsOn(bool on);
   /// Sets the state without calling onValueChanged.
   void SetIsOnWithoutNotify(bool on);
+  /// The object shown while on (nullptr: none).
+  void SetGraphic(GameObject* graphic);
 
   void OnPointerClick(const PointerEvent& e) override;
   /// Fields: those of Selectable, "isOn", "graphic" (object shown while on).

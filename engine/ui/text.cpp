@@ -14,9 +14,8 @@ namespace tw {
 namespace {
 
 float IconAspect(int entry) {
-  const IconSheet::Entry* e = IconSheet::Get(entry);
   UiSprite s;
-  if (!e || !FindUiSprite(e->sprite, s) || s.size.y <= 0) return 1;
+  if (!IconSheet::Picture(entry, s) || s.size.y <= 0) return 1;
   return s.size.x / s.size.y;
 }
 
@@ -73,8 +72,7 @@ void TextGraphic::EnsureLayout(float pixelsPerUnit) {
     iconRegions_[i] = {};
     if (layout_.items[i].icon < 0) continue;
     UiSprite s;
-    const IconSheet::Entry* e = IconSheet::Get(layout_.items[i].icon);
-    if (e && FindUiSprite(e->sprite, s)) iconRegions_[i] = s.region;
+    if (IconSheet::Picture(layout_.items[i].icon, s)) iconRegions_[i] = s.region;
   }
   laidVersion_ = version_;
   laidSize_ = rect.Size();

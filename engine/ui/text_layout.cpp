@@ -12,7 +12,8 @@ struct Pen {
   float x = 0;
   int lineStart = 0;      // first item of the current line in out.items
   int breakAfter = -1;    // out.items size at the last space of the line, or -1
-  float breakX = 0;       // pen x at that space
+  float breakX = 0;       // pen x after that space
+  float breakWidth = 0;   // the line's width up to that space
 };
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
@@ -63,6 +64,7 @@ void LayoutText(const ParsedText& text, FontFace& face, const TextLayoutSettings
     }
     if (IsSpace(item.ch)) {
       pen.breakAfter = static_cast<int>(out.items.size());
+      pen.breakWidth = lineWidth;
       pen.breakX = pen.x + advance;
       pen.x += advance;
       continue;
@@ -73,17 +75,10 @@ void LayoutText(const ParsedText& text, FontFace& face, const TextLayoutSettings
         // Move the word begun after the last space to a new line.
         int wordStart = pen.breakAfter;
         float shift = pen.breakX;
-        float widthBefore = 0;
-        for (int i = pen.lineStart; i < wordStart; ++i) {
-          const LaidItem& li = out.items[static_cast<size_t>(i)];
-          widthBefore = std::max(widthBefore, li.box.x + li.box.width);
-        }
-        endLine(wordStart, widthBefore);
+        endLine(wordStart, pen.breakWidth);
         for (size_t i = static_cast<size_t>(wordStart); i < out.items.size(); ++i) out.items[i].box.x -= shift;
         pen.x -= shift;
-        lineWidth = 0;
-        for (size_t i = static_cast<size_t>(wordStart); i < out.items.size(); ++i)
-          lineWidth = std::max(lineWidth, out.items[i].box.x + out.items[i].box.width);
+        lineWidth = pen.x;
       } else {
         endLine(static_cast<int>(out.items.size()), lineWidth);
         pen.x = lineWidth = 0;
