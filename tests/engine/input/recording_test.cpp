@@ -1,0 +1,102 @@
+// Recording input, saving and loading it, replaying it; broken recordings; steady frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "engine/input/input_recording.h"
+#include "gesture_test_scene.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using input_test::GestureScene;
+using tw::InputEvent;
+using tw::InputEventType;
+
+using Recording = GestureScene;
+
+TEST_F(Recording, ReplayGivesTheSameGestures) {
+  tidewell::testing::TempDir dir;
+  system.StartRecording();
+  Frames(2);
+  system.Queue().Push(InputEventType::Down, 0, 120.5f, 300.25f);  // stamped by the frame that takes it
+  Frames(1);
+  for (int i = 0; i < 4; ++i) {
+    Push(InputEventType::Move, 120.5f + 10 * i, 300.25f);
+    Frames(1);
+  }
+  Push(InputEventType::Up, 160, 310);
+  Push(InputEventType::Back, 0, 0);
+  Frames(3);
+  system.StopRecording();
+  ASSERT_EQ(system.Recording().size(), 7u);
+  EXPECT_EQ(system.Recording()[0].frame, 3);
+  std::string file = dir.File("run.input");
+  ASSERT_TRUE(tw::SaveInputRecording(file, system.Recording()));
+  std::vector<input_test::Logged> original = gestures;
+
+  std::vector<InputEvent> loaded;
+  std::string error;
+  ASSERT_TRUE(tw::LoadInputRecording(file, loaded, &error)) << error;
+  EXPECT_EQ(loaded, system.Recording());
+
+  // Fed again later, every frame shifted by the same amount.
+  gestures.clear();
+  int start = runtime.Time().frameCount;
+  system.Queue().PushAll(loaded, start);
+  Frames(12);
+  ASSERT_EQ(gestures.size(), original.size());
+  for (size_t i = 0; i < gestures.size(); ++i) {
+    EXPECT_EQ(gestures[i].type, original[i].type) << i;
+    EXPECT_EQ(gestures[i].frame - start, original[i].frame) << i;
+    EXPECT_EQ(gestures[i].position, original[i].position) << i;
+  }
+}
+
+TEST(InputRecordingFile, BrokenFilesAreRefusedAndChangeNothing) {
+  tidewell::testing::TempDir dir;
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* error;  // part of the message
+  } cases[] = {
+      {"another kind of file", "hello\n1 D 0 1 2\n", "not an input recording"},
+      {"an unknown type", "tidewell-input 1\n1 X 0 1 2\n", ":2: unknown event type"},
+      {"a missing field", "tidewell-input 1\n1 D 0 1\n", ":2: expected"},
+      {"a field too many", "tidewell-input 1\n1 D 0 1 2 3\n", ":2: expected"},
+      {"a finger out of range", "tidewell-input 1\n1 D 10 1 2\n", "finger out of range"},
+      {"frames going back", "tidewell-input 1\n5 D 0 1 2\n4 U 0 1 2\n", ":3: frames"},
+      {"frame zero", "tidewell-input 1\n0 D 0 1 2\n", "frames"},
+      {"not a number", "tidewell-input 1\n1 D 0 nan 2\n", ":2:"},
+      {"far off", "tidewell-input 1\n1 D 0 1e30 2\n", "usable number"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("bad.input", c.text);
+    std::vector<InputEvent> events{{7, InputEventType::Down, 0, 1, 1}};
+    std::string error;
+    EXPECT_FALSE(tw::LoadInputRecording(dir.File("bad.input"), events, &error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(events.size(), 1u) << c.what;
+  }
+  std::vector<InputEvent> events;
+  EXPECT_FALSE(tw::LoadInputRecording(dir.File("missing.input"), events));
+  EXPECT_FALSE(tw::SaveInputRecording(dir.File("no/such/folder/x.input"), events));
+}
+
+TEST_F(Recording, HeldFingerFramesAllocateNothing) {
+  auto frame = [&](int i) {
+    Push(InputEventType::Move, 100.0f + static_cast<float>(i % 50), 500);
+    Frames(1);
+  };
+  Push(InputEventType::Down, 100, 500);
+  gestures.reserve(4096);
+  for (int i = 0; i < 60; ++i) frame(i);
+  long before = input_test::AllocationCount();
+  for (int i = 0; i < 300; ++i) frame(i);
+  EXPECT_EQ(input_test::AllocationCount() - before, 0);
+  EXPECT_TRUE(system.IsFingerDown(0));
+}
+
+}  // namespace
