@@ -1,6 +1,7 @@
 // The trailing essence piece: settling in, merging, dividing and scattering.
 #include "game/player/player_essence.h"
 
+#include "engine/anim/animation_events.h"
 #include "engine/anim/animator.h"
 #include "engine/content/fields.h"
 #include "engine/core/random.h"
@@ -24,6 +25,9 @@ void PlayerEssence::ReadFields(const tw::Fields& fields) {
 void PlayerEssence::OnCreate() {
   if (!spriteRenderer) spriteRenderer = gameObject().GetComponentInChildren<tw::SpriteRenderer>(true);
   animator = gameObject().GetComponentInChildren<tw::Animator>(true);
+  if (animator)
+    tw::AnimationEvents::On(animator->gameObject())
+        .Add("OnDivideAnimationEnd", [this](std::string_view) { OnDivideAnimationEnd(); }, this);
   SetState(state);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/content/component_registry.h"
 #include "game/player/follow.h"
+#include "game/player/heroine.h"
 #include "game/player/player_egg.h"
 #include "game/player/player_essence.h"
 #include "game/player/squid.h"
@@ -19,6 +20,7 @@ void RegisterPlayerComponents() {
   using tw::ComponentRegistry;
   ComponentRegistry::Register<Squid>("Squid");
   ComponentRegistry::Register<Follow>("Follow");
+  ComponentRegistry::Register<Heroine>("Heroine");
   ComponentRegistry::Register<PlayerEssence>("PlayerEssence");
   ComponentRegistry::Register<PlayerEgg>("PlayerEgg");
   ComponentRegistry::Register<Egg>("Egg");

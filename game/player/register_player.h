@@ -3,7 +3,7 @@
 
 namespace tidewell {
 
-/// Makes "Squid", "Follow", "PlayerEssence", "PlayerEgg", "Egg", "Shortcut", "DataManager",
+/// Makes "Squid", "Follow", "Heroine", "PlayerEssence", "PlayerEgg", "Egg", "Shortcut", "DataManager",
 /// "EssenceTweener", "ElementWind" and "ElementWhirlwind" known to templates.
 void RegisterPlayerComponents();
 

@@ -49,8 +49,14 @@ void Squid::CashChainOverSurface() {
     PlayerEssence* newest = essences.back();
     if (newest->transform().Position().y > lastLineBrokenY) {
       const float d = newest->DistanceToPrevious();
-      if (EssenceTweener* tweener = EssenceTweener::Instance())
-        tweener->TweenEssenceToMainUiEssence(newest->transform().Position(), newest->GetState(), 0);
+      // One flight adds one essence, so a merged piece sends one flight per unit of its value;
+      // otherwise a three or a nine cashed here would count less than at game over.
+      if (EssenceTweener* tweener = EssenceTweener::Instance()) {
+        const tw::Vec3 at = newest->transform().Position();
+        tweener->TweenEssenceToMainUiEssence(at, newest->GetState(), 0);
+        for (int unit = 1; unit < newest->GetValue(); ++unit)
+          tweener->TweenEssenceToMainUiEssence(at, PlayerEssence::State::One, 0.05f * static_cast<float>(unit));
+      }
       essences.pop_back();
       tw::GameObject::Destroy(&newest->gameObject());
       // The rest of the chain keeps its place.
