@@ -28,6 +28,15 @@ std::optional<Vec2> Screen::DisplayMetricsDpi() { return metricsDpi; }
 
 void Screen::SetDisplayMetricsDpi(std::optional<Vec2> value) { metricsDpi = value; }
 
+PictureRect Screen::FitPicture(int w, int h, float maxAspect) {
+  w = w < 1 ? 1 : w;
+  h = h < 1 ? 1 : h;
+  if (!(maxAspect > 0) || static_cast<float>(w) <= static_cast<float>(h) * maxAspect) return {0, 0, w, h};
+  int pw = static_cast<int>(std::lround(static_cast<float>(h) * maxAspect));
+  pw = pw < 1 ? 1 : pw;
+  return {(w - pw) / 2, 0, pw, h};
+}
+
 void Screen::Reset() {
   width = DefaultWidth;
   height = DefaultHeight;

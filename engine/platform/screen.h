@@ -7,6 +7,12 @@
 
 namespace tw {
 
+/// Where the game's picture lies in the window's drawable area (pixels, origin top-left).
+struct PictureRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  constexpr bool operator==(const PictureRect&) const = default;
+};
+
 /// Sizes are pixels of the game's picture (the window's drawable area less any letterbox bars).
 /// Without a window (headless, tests) the screen is a fixed portrait 540 x 960 at DefaultDpi.
 class Screen {
@@ -33,6 +39,11 @@ class Screen {
   /// query (nothing headless).
   static std::optional<Vec2> DisplayMetricsDpi();
   static void SetDisplayMetricsDpi(std::optional<Vec2> dpi);
+
+  /// The picture inside a drawable area of `width` x `height` pixels: the whole area, unless it is
+  /// wider than `maxAspect` (width / height, the game's design shape) allows; then a centred
+  /// picture of that shape, full height, with bars left and right.
+  static PictureRect FitPicture(int width, int height, float maxAspect);
 
   /// Back to the headless screen.
   static void Reset();

@@ -1,0 +1,49 @@
+// The game in a window: SDL window and renderer, 60 Hz frames, and screenshots of a chosen frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tw {
+class Runtime;
+class InputQueue;
+}  // namespace tw
+
+namespace tidewell::app {
+
+/// The game as the window drives it: made by the composition root once the window and the renderer
+/// exist (so textures can be made while it builds).
+class WindowedGame {
+ public:
+  virtual ~WindowedGame() = default;
+  virtual tw::Runtime& Runtime() = 0;
+  /// The queue the window's events go into; nullptr drops them.
+  virtual tw::InputQueue* Input() = 0;
+  /// Loads the first scene.
+  virtual void Boot(const std::string& scene) = 0;
+};
+
+struct WindowedOptions {
+  int frames = -1;         ///< frames to run; -1 until the window is closed
+  std::string screenshot;  ///< with frames N >= 1: frame N is written here as a PNG, then the game exits
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string scene = "PreGame";
+  int width = 540;   ///< window points
+  int height = 960;  ///< window points
+  /// Builds the game. Empty: a bare runtime with only the engine's render components, booting
+  /// content/Scenes/<scene> (enough for RenderDemo).
+  std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;
+};
+
+/// Opens the window (portrait, resizable, vsync), runs frames with the measured frame time (the
+/// runtime clamps it; screenshot runs use exactly 1/60 s a frame so that the picture does not depend
+/// on the machine's speed) until the window closes or `frames` have run. Exit codes: 0 done,
+/// 1 no window or renderer could be made, or the screenshot could not be written, 2 bad options.
+/// Reasons go to stderr.
+int RunWindowed(const WindowedOptions& options);
+
+}  // namespace tidewell::app
