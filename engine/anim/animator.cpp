@@ -67,6 +67,11 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     index = layers[static_cast<size_t>(layer)].Find(state);
   }
   if (index < 0) return false;
+  // A state played while the object is off outlives the restart that switching it on would do.
+  if (resetOnEnable_) {
+    resetOnEnable_ = false;
+    ResetLayers();
+  }
   size_t li = static_cast<size_t>(layer);
   if (normalizedTime == kKeepTime && layers_[li].state == index) return true;
   double n = std::isfinite(normalizedTime) && normalizedTime > 0 ? normalizedTime : 0.0;

@@ -12,8 +12,8 @@
 // new pose is written at the next step. An event whose callback plays another state on the same
 // layer ends that layer's step.
 // Enable: a disabled animator, or one on an inactive object, stands still. When its object is
-// switched off and on again, every layer restarts in its default state (unless keepStateOnDisable);
-// disabling only the component keeps the states.
+// switched off and on again, every layer restarts in its default state (unless keepStateOnDisable;
+// a Play while it is off comes after that restart); disabling only the component keeps the states.
 #pragma once
 
 #include <limits>

@@ -195,6 +195,12 @@ TEST_F(AnimatorTest, ADisabledAnimatorStandsStillAndKeepsItsStateASwitchedOffObj
   EXPECT_EQ(a->CurrentState(0).name, "idle");
   EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0);
 
+  g->SetActive(false);  // a state played while off is the one it starts in
+  a->Play("once", 0, 0.5f);
+  g->SetActive(true);
+  EXPECT_EQ(a->CurrentState(0).name, "once");
+  EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.5f);
+
   a->SetKeepStateOnDisable(true);
   a->Play("fast", 0, 0.5f);
   g->SetActive(false);
