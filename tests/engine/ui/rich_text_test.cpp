@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/content/content_error.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/color_gradient.h"
 #include "engine/ui/font.h"
 #include "engine/ui/icon_sheet.h"
@@ -253,6 +254,29 @@ TEST(TextLayout, IconsTakeTheirAspectAndLineHeight) {
   EXPECT_NEAR(icon.width, 80, 1e-3f);   // twice as wide as tall
   EXPECT_NEAR(icon.x, 20, 1e-3f);
   EXPECT_NEAR(c.out.items[2].box.x, 20 + 80 + 2 + 2, 1e-3f);  // after the icon and its gap
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RichTextContentFiles, ShippedIconSheetAndPresets) {
+  tw::Content::ClearCache();
+  // The mission texts and counters name icons 0 to 7; level texts draw "$" and "=" as pictures.
+  ASSERT_EQ(tw::IconSheet::Count(), 8);
+  for (int i = 0; i < tw::IconSheet::EntryCount(); ++i) {
+    tw::UiSprite s;
+    EXPECT_TRUE(tw::IconSheet::Picture(i, s)) << tw::IconSheet::Get(i)->sprite;
+    EXPECT_GT(s.size.x, 0) << i;
+    if (const auto& own = tw::IconSheet::Get(i)->own) {
+      const tw::Image& pic = own->Texture().Picture();
+      EXPECT_GT(pic.At(pic.Width() / 2, pic.Height() / 2).a, 128) << own->Name() << " is empty in the middle";
+    }
+  }
+  EXPECT_GE(tw::IconSheet::GlyphIcon('$'), 8);
+  EXPECT_GE(tw::IconSheet::GlyphIcon('='), 8);
+  for (const char* name : {"World1", "World2", "World3", "World4", "World5", "Gold"})
+    EXPECT_NE(tw::GradientPresets::Find(name), nullptr) << name;
 }
 
 }  // namespace
