@@ -4,6 +4,7 @@
 #include "game/flow/game.h"
 #include "game/player/register_player.h"
 #include "game/ui/register_hud.h"
+#include "game/util/register_util_components.h"
 #include "game/world/register_line_level.h"
 #include "game/world/register_world.h"
 
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
   RegisterLineAndLevelComponents();
   RegisterWorldComponents();
   RegisterHudComponents();
+  orvel::utility::RegisterUtilComponents();
 }
 
 }  // namespace tidewell
