@@ -100,7 +100,11 @@ void Squid::OnLineContact(const tw::Collision& collision) {
   } else if (state == Line::BreakState::Perfect) {
     const float level = static_cast<float>(reports->CurrentLevel());
     const float aboveBase = velocity.Length() - currentBaseSpeed;
-    perfectSpeedUp.speedChange = std::max(0.0f, stdPerfectSpeedUp * (1 - level / 200) - aboveBase);
+    // The restart replaces what is left of an earlier speed-up, so that part is carried over:
+    // otherwise a second perfect soon after the first would slow the character down instead of
+    // topping its speed up to stdPerfectSpeedUp x (1 - level / 200) above the base.
+    const float left = perfectSpeedUp.GetCurrentValue(now);
+    perfectSpeedUp.speedChange = std::max(0.0f, stdPerfectSpeedUp * (1 - level / 200) - aboveBase) + left;
     perfectSpeedUp.StartSpeedModification(now);
     Restart(perfectParticles);
   }

@@ -149,6 +149,7 @@ class SquidScene : public ::testing::Test {
     rt.EndBatch();
     squid->SetReports(&game);
     game.squid = squid;
+    Step();  // its first frame
   }
 
   void Step(int frames = 1) {
