@@ -15,6 +15,8 @@ struct TransformExtensions {
     return child ? child->GetComponent<T>() : nullptr;
   }
   static void SetLocalScaleX(tw::Transform& trans, float localscaleX) { trans.localScale.x = localscaleX; }
+  /// Sets the sorting layer of the renderer on `trans`, when it has one, and of every object below.
+  static void SetSortingLayer(tw::Transform& trans, std::string_view name);
 };
 
 }  // namespace orvel::utility

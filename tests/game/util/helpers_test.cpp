@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/runtime.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/util/component_extensions.h"
 #include "game/util/game_object_helper.h"
 #include "game/util/min_max.h"
@@ -50,6 +51,17 @@ TEST(HelpersTest, FindByPathGivesTheComponentOrNoneAndLayersReachEveryDescendant
   EXPECT_NE(layer, 0);
   EXPECT_EQ(scale->Layer(), layer);
   EXPECT_EQ(root->Layer(), layer);
+}
+
+TEST(HelpersTest, SortingLayerReachesEveryRendererBelow) {
+  tw::Runtime rt;
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid", root);  // no renderer: skipped, its children still reached
+  auto* deep = GameObject::Create("deep", mid)->AddComponent<tw::SpriteRenderer>();
+  auto* top = root->AddComponent<tw::SpriteRenderer>();
+  orvel::utility::TransformExtensions::SetSortingLayer(root->transform(), "Effects");
+  EXPECT_EQ(top->SortingLayerName(), "Effects");
+  EXPECT_EQ(deep->SortingLayerName(), "Effects");
 }
 
 TEST(HelpersTest, RangesAndTweenSettingsReadFromContent) {
