@@ -23,7 +23,9 @@ T* Part(tw::GameObject* under, const char* path) {
   return g ? g->GetComponent<T>() : nullptr;
 }
 
-tw::GameObject* Child(tw::GameObject* under, const char* path) { return under ? under->FindChild(path) : nullptr; }
+tw::GameObject* Child(tw::GameObject* under, const char* path) {
+  return under ? under->FindChild(path) : nullptr;
+}
 
 void SetActive(tw::GameObject* g, bool on) {
   if (g) g->SetActive(on);
@@ -45,7 +47,8 @@ void Line::OnCreate() {
   holeScaler = holeScalerObject ? holeScalerObject->GetComponent<tw::SpriteRenderer>() : nullptr;
   holeSprite = Part<tw::SpriteRenderer>(holeScalerObject, "Sprite");
   masks.clear();
-  if (tw::GameObject* m = Child(anim, "Hole/Scale/Masks")) m->GetComponentsInChildren<LineLightMask>(masks, true);
+  if (tw::GameObject* m = Child(anim, "Hole/Scale/Masks"))
+    m->GetComponentsInChildren<LineLightMask>(masks, true);
   breakParticles = Child(anim, "Break");
   perfect = Child(breakParticles, "Perfect");
   standardPoint = Child(breakParticles, "Standard/Point");
@@ -105,7 +108,8 @@ void Line::SetAngle(float angle) {
 
 std::array<tw::Vec2, 2> Line::GetHolePoints() const {
   if (!holeCollider || holeCollider->PointCount() < 2) {
-    const tw::Vec2 c = holeScalerObject ? holeScalerObject->transform().Position().xy() : transform().Position().xy();
+    const tw::Vec2 c =
+        holeScalerObject ? holeScalerObject->transform().Position().xy() : transform().Position().xy();
     return {c, c};
   }
   return {holeCollider->WorldPoint(0), holeCollider->WorldPoint(1)};
@@ -130,7 +134,9 @@ void Line::OnBreak(BreakState state, tw::Vec2 worldBreakPoint, int nextLevel, bo
     if (holeLight) holeLight->Open();
 
     tw::Transform* scaler = holeScalerObject ? &holeScalerObject->transform() : nullptr;
-    LineSide* grazed = state == BreakState::GrazeLeft ? left : state == BreakState::GrazeRight ? right : nullptr;
+    LineSide* grazed = state == BreakState::GrazeLeft    ? left
+                       : state == BreakState::GrazeRight ? right
+                                                         : nullptr;
     if (grazed && scaler) {
       // The hole widens by the broken end's width towards the grazed side.
       grazed->BreakOff();

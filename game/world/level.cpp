@@ -115,7 +115,8 @@ void Level::Activate(int newgameplus) {
 void Level::SetCanBeKilled(bool value) {
   canBeKilled = value;
   // An inactive level gets no updates; it spawned nothing that could still be in view.
-  if (canBeKilled && !gameObject().ActiveInHierarchy() && !IsDestroying()) tw::GameObject::Destroy(&gameObject());
+  if (canBeKilled && !gameObject().ActiveInHierarchy() && !IsDestroying())
+    tw::GameObject::Destroy(&gameObject());
 }
 
 void Level::OnUpdate() {
@@ -134,7 +135,9 @@ void Level::OnUpdate() {
 }
 
 float Level::GetRandomLineAngle() const { return lineAngle.GetRandomValue() * static_cast<float>(xScale); }
-float Level::GetRandomLinePosition() const { return linePositionX.GetRandomValue() * static_cast<float>(xScale); }
+float Level::GetRandomLinePosition() const {
+  return linePositionX.GetRandomValue() * static_cast<float>(xScale);
+}
 float Level::GetRandomLineHoleScale() const { return lineHoleScale.GetRandomValue(); }
 
 }  // namespace tidewell

@@ -1,9 +1,9 @@
 // The hole tests of a line contact: strict bounds for hits, grazes and perfects.
+#include "game/player/line_contact.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "game/player/line_contact.h"
 
 namespace {
 
@@ -21,13 +21,12 @@ TEST(LineContactTest, HitUnlessMoreThanThreeTenthsOfTheRadiusInsideBothEnds) {
     float left, right;
     bool hit;
   } cases[] = {
-      {x - m, x + 10, true},                 // exactly 0.3 radius from the left end
-      {Below(x - m), x + 10, false},         // just more than that
-      {x - 10, x + m, true},                 // exactly 0.3 radius from the right end
-      {x - 10, Above(x + m), false},
-      {x + 0.1f, x + 10, true},              // left of the hole altogether
-      {x - 10, x - 0.1f, true},              // right of the hole altogether
-      {x - 0.1f, x + 0.1f, true},            // a hole narrower than 0.6 radius cannot be passed
+      {x - m, x + 10, true},                                    // exactly 0.3 radius from the left end
+      {Below(x - m), x + 10, false},                            // just more than that
+      {x - 10, x + m, true},                                    // exactly 0.3 radius from the right end
+      {x - 10, Above(x + m), false}, {x + 0.1f, x + 10, true},  // left of the hole altogether
+      {x - 10, x - 0.1f, true},                                 // right of the hole altogether
+      {x - 0.1f, x + 0.1f, true},  // a hole narrower than 0.6 radius cannot be passed
   };
   for (const auto& c : cases)
     EXPECT_EQ(JudgeLineContact(x, r, c.left, c.right, 0.1f).hit, c.hit) << c.left << " .. " << c.right;
@@ -41,18 +40,13 @@ TEST(LineContactTest, BreakStateByDistanceToTheEndsAndTheMiddle) {
     State state;
     int side;
   } cases[] = {
-      {Above(-1.0f), State::Standard, 0},    // just outside the left graze zone
-      {-1.0f, State::Standard, 0},           // exactly one radius from the left end: not a graze
-      {Below(-1.0f), State::GrazeLeft, 1},
-      {-1.6f, State::GrazeLeft, 1},
-      {1.0f, State::Standard, 0},
-      {Above(1.0f), State::GrazeRight, -1},
-      {1.6f, State::GrazeRight, -1},
-      {0.0f, State::Perfect, 0},
-      {Below(0.25f), State::Perfect, 0},
-      {0.25f, State::Standard, 0},           // exactly the perfect distance is not perfect
-      {-0.25f, State::Standard, 0},
-      {Above(-0.25f), State::Perfect, 0},
+      {Above(-1.0f), State::Standard, 0},  // just outside the left graze zone
+      {-1.0f, State::Standard, 0},         // exactly one radius from the left end: not a graze
+      {Below(-1.0f), State::GrazeLeft, 1},  {-1.6f, State::GrazeLeft, 1},       {1.0f, State::Standard, 0},
+      {Above(1.0f), State::GrazeRight, -1}, {1.6f, State::GrazeRight, -1},      {0.0f, State::Perfect, 0},
+      {Below(0.25f), State::Perfect, 0},    {0.25f, State::Standard, 0},  // exactly the perfect distance is
+                                                                          // not perfect
+      {-0.25f, State::Standard, 0},         {Above(-0.25f), State::Perfect, 0},
   };
   for (const auto& c : cases) {
     auto got = JudgeLineContact(c.x, r, left, right, perfect);

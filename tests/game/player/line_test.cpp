@@ -1,4 +1,6 @@
 // The line template's behaviour: hole scale, tilt, use, the break's effects by state, reset, colours.
+#include "game/player/line.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/game_components.h"
-#include "game/player/line.h"
 #include "game/player/line_light_mask.h"
 #include "game/player/line_side.h"
 #include "game/world/register_line_level.h"
@@ -48,7 +49,9 @@ class LineTest : public ::testing::Test {
     return g;
   }
   bool On(const char* path) const { return Part(path)->ActiveSelf(); }
-  tw::SpriteRenderer* Sprite(const char* path) const { return Part(path)->GetComponent<tw::SpriteRenderer>(); }
+  tw::SpriteRenderer* Sprite(const char* path) const {
+    return Part(path)->GetComponent<tw::SpriteRenderer>();
+  }
   tidewell::LineSide* Side(const char* name) const {
     return Part((std::string("Animation/") + name).c_str())->GetComponent<tidewell::LineSide>();
   }
@@ -136,7 +139,8 @@ TEST_F(LineTest, BreakEffectsByStateAndWarping) {
     line->Reset();
     obj->SetActive(true);
     line->OnBreak(c.state, {0.1f, 0}, 12, c.warping);
-    const auto msg = ::testing::Message() << "state " << static_cast<int>(c.state) << " warping " << c.warping;
+    const auto msg = ::testing::Message()
+                     << "state " << static_cast<int>(c.state) << " warping " << c.warping;
     EXPECT_TRUE(line->Broken()) << msg;
     EXPECT_TRUE(On("Animation/Break")) << msg;
     EXPECT_EQ(On("Animation/Break/Perfect"), c.perfect) << msg;

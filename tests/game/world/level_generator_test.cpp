@@ -1,4 +1,6 @@
 // The generator: which levels have templates, the pick per level, the empty level, failed loads.
+#include "game/world/level_generator.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "game/flow/game_components.h"
-#include "game/world/level_generator.h"
 #include "game/world/level_table.h"
 #include "game/world/register_line_level.h"
 
@@ -29,7 +30,8 @@ class LevelGeneratorTest : public ::testing::Test {
 };
 
 TEST_F(LevelGeneratorTest, HasLevelsOnlyForZeroToNinetyNine) {
-  const std::pair<int, bool> cases[] = {{-2, false}, {-1, false}, {0, true}, {50, true}, {99, true}, {100, false}};
+  const std::pair<int, bool> cases[] = {{-2, false}, {-1, false}, {0, true},
+                                        {50, true},  {99, true},  {100, false}};
   for (auto [level, has] : cases) {
     EXPECT_EQ(gen->HasLevels(level), has) << level;
     EXPECT_EQ(gen->GetLevel(level) != nullptr, has) << level;

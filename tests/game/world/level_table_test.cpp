@@ -1,9 +1,9 @@
 // The level table: every level 0 to 99 has its names, a few rows checked, 75 distinct names.
+#include "game/world/level_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "game/world/level_table.h"
 
 namespace {
 

@@ -49,7 +49,8 @@ TEST_F(LevelTemplatesTest, EveryTemplateBuildsALevelWithItsPlayArea) {
     for (const auto& r : {level->LineAngle(), level->LinePositionX(), level->LineHoleScale()})
       EXPECT_LE(r.min, r.max) << name;
     EXPECT_LE(std::max(std::fabs(level->LineAngle().min), std::fabs(level->LineAngle().max)), 30) << name;
-    EXPECT_LE(std::max(std::fabs(level->LinePositionX().min), std::fabs(level->LinePositionX().max)), 2.6f) << name;
+    EXPECT_LE(std::max(std::fabs(level->LinePositionX().min), std::fabs(level->LinePositionX().max)), 2.6f)
+        << name;
     EXPECT_GE(level->LineHoleScale().min, 0.8f) << name;
     EXPECT_LE(level->LineHoleScale().max, 1.8f) << name;
     // Templates named for a side keep it.

@@ -1,8 +1,9 @@
 // Level: play-area sizes by the player's best level, mirroring, activation of spawners, removal.
+#include "game/world/level.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 #include "engine/content/fields.h"
@@ -15,7 +16,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/save_game_manager.h"
-#include "game/world/level.h"
 #include "game/world/level_spawner.h"
 #include "game/world/world_manager.h"
 #include "tests/support/temp_dir.h"
@@ -104,7 +104,8 @@ TEST_F(LevelTest, PlayAreaHalfHeightsFollowTheBestLevel) {
   const struct {
     int best;
     float actual, full;
-  } cases[] = {{0, 3.5f, 4}, {3, 3.5f, 4}, {5, 3.5f, 4}, {6, 3, 4}, {10, 3, 4}, {19, 3, 4}, {20, 2, 4}, {25, 2, 4}};
+  } cases[] = {{0, 3.5f, 4}, {3, 3.5f, 4}, {5, 3.5f, 4}, {6, 3, 4},
+               {10, 3, 4},   {19, 3, 4},   {20, 2, 4},   {25, 2, 4}};
   for (const auto& c : cases) {
     rt.DestroyAll();
     Profile(c.best);
@@ -165,7 +166,9 @@ TEST_F(LevelTest, MirroringNegatesAngleAndOffsetButNotTheHoleScale) {
 
 TEST_F(LevelTest, RandomLineValuesStayInTheirRanges) {
   LevelSpec spec;
-  spec.fields = {{"canBeMirrored", false}, {"lineAngle", {-5, 15}}, {"linePositionX", {-1, 2}},
+  spec.fields = {{"canBeMirrored", false},
+                 {"lineAngle", {-5, 15}},
+                 {"linePositionX", {-1, 2}},
                  {"lineHoleScale", {0.8, 1.2}}};
   Level* level = Make(spec);
   for (int i = 0; i < 200; ++i) {
