@@ -136,6 +136,8 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float seconds) {
   if (!(seconds > 0)) return;
+  // Bursts may be changed while playing; keep one counter per burst.
+  if (burstFired_.size() != bursts.size()) burstFired_.resize(bursts.size(), 0);
   Affine toWorld = transform().LocalToWorld();
   Vec2 here{toWorld.tx, toWorld.ty};
   Vec2 from = hasLastPosition_ ? lastPosition_ : here;
