@@ -10,6 +10,7 @@ void TestManager::ReadFields(const tw::Fields& fields) {
   v.Read("UseValues", Values.UseValues);
   v.Read("LevelNr", Values.LevelNr);
   v.Read("NewGamePlus", Values.NewGamePlus);
+  v.Read("Level", Values.Level);
 }
 
 }  // namespace tidewell

@@ -13,7 +13,7 @@ class TestManager : public tw::Service<TestManager> {
   /// Values.LevelNr when UseValues, else the tutorial level -2.
   int LevelNr() const { return Values.UseValues ? Values.LevelNr : -2; }
   int NewGamePlus() const { return Values.UseValues ? Values.NewGamePlus : 0; }
-  const class Level* Level() const { return Values.UseValues ? Values.Level : nullptr; }
+  const tw::Prefab* Level() const { return Values.UseValues ? Values.Level : nullptr; }
 
   TestValues Values;
 };

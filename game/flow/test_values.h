@@ -1,16 +1,18 @@
 // Test overrides set in the editor: a start level, a loop count and a level template.
 #pragma once
 
-namespace tidewell {
+namespace tw {
+class Prefab;
+}
 
-class Level;  // a level template
+namespace tidewell {
 
 
 struct TestValues {
   bool UseValues = false;
   int LevelNr = 0;
   int NewGamePlus = 0;
-  const class Level* Level = nullptr;
+  const tw::Prefab* Level = nullptr;  ///< a level template
 };
 
 }  // namespace tidewell
