@@ -5,6 +5,11 @@
 
 #include "engine/core/component.h"
 
+namespace tw {
+class Sprite;
+class SpriteRenderer;
+}  // namespace tw
+
 namespace tidewell {
 
 class PlayerEgg;
@@ -16,11 +21,14 @@ class Egg : public tw::Component {
   const std::string& ItemId() const { return itemId; }
   void SetItemId(std::string id) { itemId = std::move(id); }
   /// The character touched it: the trailing behaviour is switched on, the egg's own collision
-  /// areas off, its particles hidden.
+  /// areas off, its pictures moved to the "GameFront" layer, its particles hidden.
   void OnCollected();
   /// Whether `ItemId` names a shortcut.
   bool IsShortcut() const;
   void HideParticles();
+  /// The inner and the shell picture of the egg (children "Core" and "Shell").
+  void SetCoreSprite(const tw::Sprite* sprite);
+  void SetShellSprite(const tw::Sprite* sprite);
   /// The trailing behaviour on the same object.
   tidewell::PlayerEgg* PlayerEgg() const { return playerEgg; }
 
@@ -32,6 +40,8 @@ class Egg : public tw::Component {
 
  private:
   std::string itemId;
+  tw::SpriteRenderer* core = nullptr;
+  tw::SpriteRenderer* shell = nullptr;
   tidewell::PlayerEgg* playerEgg = nullptr;
 };
 

@@ -70,6 +70,11 @@ TEST_F(SquidTemplate, ChainAndPickupTemplatesLoadWithTheirLooks) {
   EXPECT_EQ(egg->Tag(), "Egg");
   ASSERT_NE(egg->GetComponent<Egg>(), nullptr);
   EXPECT_FALSE(egg->GetComponent<PlayerEgg>()->Enabled());  // until collected
+  egg->GetComponent<Egg>()->OnCollected();
+  EXPECT_TRUE(egg->GetComponent<PlayerEgg>()->Enabled());
+  EXPECT_FALSE(egg->GetComponent<tw::CircleCollider>()->Enabled());
+  EXPECT_EQ(egg->FindChild("Shell")->GetComponent<tw::SpriteRenderer>()->SortingLayerName(), "GameFront");
+  EXPECT_FALSE(egg->FindChild("Particles")->ActiveSelf());
 
   tw::GameObject* pickup = tw::Prefab::Get("Prefabs/Pickup_Essence").Instantiate(root);
   EXPECT_EQ(pickup->Tag(), "Pickup");
