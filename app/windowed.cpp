@@ -55,7 +55,7 @@ class BareGame final : public WindowedGame {
     if (options.seed) tw::Random::Seed(*options.seed);
     if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
     tw::RegisterRenderComponents();
-    tw::ComponentRegistry::Register<DemoOrbit>("DemoOrbit");
+    RegisterDemoComponents();
     runtime_.SetSceneLoader([](tw::Runtime&, const std::string& name) {
       std::string path = "Scenes/" + name;
       if (!tw::Content::Exists(path)) return false;
@@ -85,6 +85,8 @@ void Pace(double frameStart) {
 }
 
 }  // namespace
+
+void RegisterDemoComponents() { tw::ComponentRegistry::Register<DemoOrbit>("DemoOrbit"); }
 
 int RunWindowed(const WindowedOptions& options) {
   bool shooting = !options.screenshot.empty();

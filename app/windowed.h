@@ -39,6 +39,10 @@ struct WindowedOptions {
   std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;
 };
 
+/// Registers the components the render demo scene (content/Scenes/RenderDemo) needs beyond the
+/// engine's: "DemoOrbit". Safe to call more than once.
+void RegisterDemoComponents();
+
 /// Opens the window (portrait, resizable, vsync), runs frames with the measured frame time (the
 /// runtime clamps it; screenshot runs use exactly 1/60 s a frame so that the picture does not depend
 /// on the machine's speed) until the window closes or `frames` have run. Exit codes: 0 done,
