@@ -179,8 +179,24 @@ void CanvasSystem::Draw(DrawList& list) {
   DrawCanvases(list);
 }
 
-void CanvasSystem::DrawOverlay(DrawList& list, const RenderView&) {
+void CanvasSystem::DrawOverlay(DrawList& list, const RenderView& rv) {
   LayoutOncePerFrame();
+  // The camera may have changed its view just before drawing (a zoom in its pre-render handler):
+  // then place the canvases again for the view the world was drawn with.
+  if (!viewSource_ && rv.camera) {
+    const Transform& t = rv.camera->gameObject().transform();
+    CanvasView v = CanvasView::WithCamera(rv.width, rv.height, t.Position(), t.Angle(), rv.camera->OrthographicSize(),
+                                          rv.camera->Aspect());
+    v.worldToScreen = rv.worldToPixels;
+    const Affine& a = v.worldToScreen;
+    const Affine& b = view_.worldToScreen;
+    if (v.screenWidth != view_.screenWidth || v.screenHeight != view_.screenHeight || a.a != b.a || a.b != b.b ||
+        a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty) {
+      view_ = v;
+      Sort();
+      for (Canvas* c : canvases_) WalkCanvas(*c, Walk::Layout);
+    }
+  }
   DrawCanvases(list);
 }
 

@@ -1,6 +1,7 @@
 // Base of everything a canvas draws: a colour, a tint that buttons set, and the raycast flag.
 #pragma once
 
+#include "engine/anim/animated_color.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
@@ -18,7 +19,8 @@ struct UiDrawContext {
 
 /// A drawn element; it needs a RectTransform on its object (added when missing). Drawn each frame
 /// while active and enabled, with colour x tint; raycast targets take pointers and touches.
-class Graphic : public Component {
+/// Animation clips' colour and alpha curves drive `color`.
+class Graphic : public Component, public AnimatedColor {
  public:
   Color color = Color::White();
   bool raycastTarget = true;
@@ -30,6 +32,8 @@ class Graphic : public Component {
   Color Tint() const { return tint_; }
   void SetTint(Color tint) { tint_ = tint; }
   Color DrawColor() const { return color * tint_; }
+  Color GetAnimatedColor() const override { return color; }
+  void SetAnimatedColor(Color c) override { color = c; }
 
   /// Adds the element's quads to the list.
   virtual void Populate(UiDrawContext& context) = 0;
