@@ -17,7 +17,8 @@ namespace {
 GestureSystem* g_current = nullptr;
 }  // namespace
 
-GestureSystem::GestureSystem(Runtime& runtime, GestureSettings settings) : runtime_(runtime), settings_(settings) {
+GestureSystem::GestureSystem(Runtime& runtime, GestureSettings settings)
+    : runtime_(runtime), settings_(settings) {
   g_current = this;
   runtime_.AddSystem(Phase::Input, this);
 }
@@ -34,7 +35,8 @@ bool GestureSystem::IsFingerDown(int finger) const {
 }
 
 int GestureSystem::FingerCount() const {
-  return static_cast<int>(std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
+  return static_cast<int>(
+      std::count_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.down; }));
 }
 
 void GestureSystem::StartRecording() {
@@ -159,7 +161,8 @@ void GestureSystem::OnUp(int finger, Vec2 p) {
   SendTouchDown(finger);  // may run handlers that cancel touches
   if (!f.down) return;
 
-  bool tap = f.maxTravel <= settings_.tapMaxMoveInches * Screen::Dpi() && now_ - f.downTime <= settings_.tapMaxSeconds;
+  bool tap = f.maxTravel <= settings_.tapMaxMoveInches * Screen::Dpi() &&
+             now_ - f.downTime <= settings_.tapMaxSeconds;
   Ref<GameObject> handler = f.handlerObject;
   Gesture g = MakeGesture(GestureType::TouchUp, finger, f);
   g.pickedObject = Pick(p, &g.isOverUI);

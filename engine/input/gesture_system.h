@@ -86,15 +86,15 @@ class GestureSystem final : public System {
  private:
   struct Finger {
     bool down = false;
-    Vec2 position;       // screen points, y up
+    Vec2 position;  // screen points, y up
     Vec2 start;
-    Vec2 lastSent;       // position of the last onTouchDown
-    float maxTravel = 0; // farthest from the start so far, pixels
-    double downTime = 0; // unscaled real seconds
-    int sentFrame = -1;  // frame of the last onTouchDown
+    Vec2 lastSent;        // position of the last onTouchDown
+    float maxTravel = 0;  // farthest from the start so far, pixels
+    double downTime = 0;  // unscaled real seconds
+    int sentFrame = -1;   // frame of the last onTouchDown
     bool startedOverUI = false;
-    Ref<GameObject> startObject;   // picked at the start
-    Ref<GameObject> handlerObject; // the object whose TouchHandlers get this touch
+    Ref<GameObject> startObject;    // picked at the start
+    Ref<GameObject> handlerObject;  // the object whose TouchHandlers get this touch
   };
 
   void Handle(const InputEvent& e);

@@ -14,20 +14,29 @@ constexpr const char* Header = "tidewell-input 1";
 
 char TypeLetter(InputEventType t) {
   switch (t) {
-    case InputEventType::Down: return 'D';
-    case InputEventType::Move: return 'M';
-    case InputEventType::Up: return 'U';
-    case InputEventType::Back: return 'B';
+    case InputEventType::Down:
+      return 'D';
+    case InputEventType::Move:
+      return 'M';
+    case InputEventType::Up:
+      return 'U';
+    case InputEventType::Back:
+      return 'B';
   }
   return '?';
 }
 
 bool LetterType(const std::string& s, InputEventType& out) {
-  if (s == "D") out = InputEventType::Down;
-  else if (s == "M") out = InputEventType::Move;
-  else if (s == "U") out = InputEventType::Up;
-  else if (s == "B") out = InputEventType::Back;
-  else return false;
+  if (s == "D")
+    out = InputEventType::Down;
+  else if (s == "M")
+    out = InputEventType::Move;
+  else if (s == "U")
+    out = InputEventType::Up;
+  else if (s == "B")
+    out = InputEventType::Back;
+  else
+    return false;
   return true;
 }
 

@@ -49,7 +49,8 @@ CanvasView CanvasView::WithCamera(int width, int height, Vec3 position, float an
   v.viewSize = {2 * orthographicSize * aspect, 2 * orthographicSize};
   Affine flip{1, 0, 0, -1, 0, h};
   Affine toView = Affine::Trs({0, 0}, -angle, {1, 1}) * Affine::Trs(-position.xy(), 0, {1, 1});
-  v.worldToScreen = flip * Affine::Trs({w * 0.5f, h * 0.5f}, 0, {w / v.viewSize.x, h / v.viewSize.y}) * toView;
+  v.worldToScreen =
+      flip * Affine::Trs({w * 0.5f, h * 0.5f}, 0, {w / v.viewSize.x, h / v.viewSize.y}) * toView;
   return v;
 }
 
@@ -72,7 +73,8 @@ void Canvas::Place(const CanvasView& view) {
   root.sizeDelta = {w / scaleFactor_, h / scaleFactor_};
 
   Transform& t = transform();
-  bool camera = renderMode == CanvasRenderMode::Camera && view.hasCamera && view.viewSize.x > 0 && view.viewSize.y > 0;
+  bool camera =
+      renderMode == CanvasRenderMode::Camera && view.hasCamera && view.viewSize.x > 0 && view.viewSize.y > 0;
   if (camera) {
     t.SetPosition(Vec3{view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z + planeDistance});
     t.SetAngle(view.cameraAngle);
@@ -90,8 +92,10 @@ void Canvas::Place(const CanvasView& view) {
 void Canvas::ReadFields(const Fields& f) {
   f.Read("referenceResolution", referenceResolution);
   f.Read("matchWidthOrHeight", matchWidthOrHeight);
-  f.ReadEnum("renderMode", renderMode, {{"Overlay", CanvasRenderMode::Overlay}, {"Camera", CanvasRenderMode::Camera},
-                                    {"World", CanvasRenderMode::World}});
+  f.ReadEnum("renderMode", renderMode,
+             {{"Overlay", CanvasRenderMode::Overlay},
+              {"Camera", CanvasRenderMode::Camera},
+              {"World", CanvasRenderMode::World}});
   f.Read("planeDistance", planeDistance);
   f.Read("sortOrder", sortOrder);
 }

@@ -102,8 +102,8 @@ CanvasView CanvasSystem::View() const {
   }
   if (const Camera* cam = Camera::Main()) {
     const Transform& t = cam->gameObject().transform();
-    v = CanvasView::WithCamera(Screen::Width(), Screen::Height(), t.Position(), t.Angle(), cam->OrthographicSize(),
-                               cam->Aspect());
+    v = CanvasView::WithCamera(Screen::Width(), Screen::Height(), t.Position(), t.Angle(),
+                               cam->OrthographicSize(), cam->Aspect());
     v.worldToScreen = cam->WorldToPixels();  // the camera's own mapping is the one sprites are drawn with
   }
   return v;
@@ -122,8 +122,8 @@ void CanvasSystem::WalkCanvas(Canvas& c, Walk mode) {
   WalkObject(g, c, toScreen, nullptr, mode);
 }
 
-void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& parentToScreen, const ClipRect* clip,
-                              Walk mode) {
+void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& parentToScreen,
+                              const ClipRect* clip, Walk mode) {
   if (!g.ActiveSelf()) return;
   if (&g != &canvas.gameObject() && g.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
   RectTransform* rt = g.GetComponent<RectTransform>();
@@ -138,7 +138,8 @@ void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& paren
       if (mode == Walk::Draw) {
         UiDrawContext ctx{*drawing_, toScreen, pixelsPerUnit_};
         graphic->Populate(ctx);
-      } else if (graphic->raycastTarget && InClip(clip, rayPoint_) && std::fabs(toScreen.Determinant()) > 1e-12f &&
+      } else if (graphic->raycastTarget && InClip(clip, rayPoint_) &&
+                 std::fabs(toScreen.Determinant()) > 1e-12f &&
                  graphic->HitTest(toScreen.Inverse().Apply(rayPoint_))) {
         rayHit_ = &g;
         rayGraphic_ = graphic;
@@ -185,13 +186,13 @@ void CanvasSystem::DrawOverlay(DrawList& list, const RenderView& rv) {
   // then place the canvases again for the view the world was drawn with.
   if (!viewSource_ && rv.camera) {
     const Transform& t = rv.camera->gameObject().transform();
-    CanvasView v = CanvasView::WithCamera(rv.width, rv.height, t.Position(), t.Angle(), rv.camera->OrthographicSize(),
-                                          rv.camera->Aspect());
+    CanvasView v = CanvasView::WithCamera(rv.width, rv.height, t.Position(), t.Angle(),
+                                          rv.camera->OrthographicSize(), rv.camera->Aspect());
     v.worldToScreen = rv.worldToPixels;
     const Affine& a = v.worldToScreen;
     const Affine& b = view_.worldToScreen;
-    if (v.screenWidth != view_.screenWidth || v.screenHeight != view_.screenHeight || a.a != b.a || a.b != b.b ||
-        a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty) {
+    if (v.screenWidth != view_.screenWidth || v.screenHeight != view_.screenHeight || a.a != b.a ||
+        a.b != b.b || a.c != b.c || a.d != b.d || a.tx != b.tx || a.ty != b.ty) {
       view_ = v;
       Sort();
       for (Canvas* c : canvases_) WalkCanvas(*c, Walk::Layout);
@@ -207,7 +208,6 @@ void CanvasSystem::DrawCanvases(DrawList& list) {
   // Glyphs first met while drawing reach their textures before the list is submitted.
   GlyphAtlas::Flush();
 }
-
 
 GameObject* CanvasSystem::Raycast(Vec2 screen, Graphic** graphic) {
   rayPoint_ = screen;

@@ -2,9 +2,8 @@
 #include "engine/ui/color_gradient.h"
 
 #include <memory>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"

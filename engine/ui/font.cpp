@@ -29,7 +29,9 @@ class FixedFace final : public FontFace {
 
 class FixedBackend final : public FontBackend {
  public:
-  std::unique_ptr<FontFace> Open(FontStyle, int pixelSize) override { return std::make_unique<FixedFace>(pixelSize); }
+  std::unique_ptr<FontFace> Open(FontStyle, int pixelSize) override {
+    return std::make_unique<FixedFace>(pixelSize);
+  }
 };
 
 struct FaceCache {

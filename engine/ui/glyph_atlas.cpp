@@ -86,7 +86,8 @@ UiTextureRegion GlyphAtlas::Region(FontFace& face, char32_t c) {
       if (Page* p = Place(atlas, bmp.width, bmp.height, x, y, page)) {
         for (int row = 0; row < bmp.height; ++row)
           for (int col = 0; col < bmp.width; ++col)
-            p->pixels.Set(x + col, y + row, {255, 255, 255, bmp.coverage[static_cast<size_t>(row * bmp.width + col)]});
+            p->pixels.Set(x + col, y + row,
+                          {255, 255, 255, bmp.coverage[static_cast<size_t>(row * bmp.width + col)]});
         p->dirty = true;
         constexpr float inv = 1.0f / PageSize;
         entry = {page, {TextureId{}, x * inv, y * inv, (x + bmp.width) * inv, (y + bmp.height) * inv}};

@@ -1,10 +1,9 @@
 // Loading of the rich-text icon sheet.
 #include "engine/ui/icon_sheet.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
@@ -45,8 +44,8 @@ char32_t SingleCodePoint(const std::string& s) {
 
 // Builds the sheet aside so that a broken file leaves nothing half loaded (and fails again next time).
 // An icon given as a sprite name or as a recipe of its own.
-IconSheet::Entry ReadIcon(const Fields& parent, std::string_view key, const nlohmann::json& node, const std::string& file,
-                          const std::string& field) {
+IconSheet::Entry ReadIcon(const Fields& parent, std::string_view key, const nlohmann::json& node,
+                          const std::string& file, const std::string& field) {
   if (node.is_string()) return {node.get<std::string>(), nullptr};
   if (!node.is_object()) parent.Fail(key, "expected a sprite name or a recipe");
   Fields f(&node, file);
@@ -102,7 +101,8 @@ int IconSheet::EntryCount() { return static_cast<int>(Loaded().entries.size()); 
 
 const IconSheet::Entry* IconSheet::Get(int index) {
   Sheet& s = Loaded();
-  return index >= 0 && index < static_cast<int>(s.entries.size()) ? &s.entries[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < static_cast<int>(s.entries.size()) ? &s.entries[static_cast<size_t>(index)]
+                                                                  : nullptr;
 }
 
 bool IconSheet::Picture(int index, UiSprite& out) {

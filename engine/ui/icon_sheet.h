@@ -23,7 +23,7 @@ class IconSheet {
  public:
   static constexpr std::string_view ResourcePath = "UI/icons";
   struct Entry {
-    std::string sprite;  ///< the sprite's name (in the library, or the recipe's own name)
+    std::string sprite;                 ///< the sprite's name (in the library, or the recipe's own name)
     std::shared_ptr<const Sprite> own;  ///< the painted recipe, or nullptr for a library sprite
   };
   /// The picture of entry `index`; false when there is no such entry or sprite.

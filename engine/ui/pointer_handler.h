@@ -8,8 +8,8 @@ namespace tw {
 class GameObject;
 
 struct PointerEvent {
-  int finger = 0;          ///< 0 for the mouse and the first finger
-  Vec2 screenPosition;     ///< pixels, origin top-left, y down
+  int finger = 0;             ///< 0 for the mouse and the first finger
+  Vec2 screenPosition;        ///< pixels, origin top-left, y down
   GameObject* hit = nullptr;  ///< the raycast target under the pointer (nullptr: none)
 };
 

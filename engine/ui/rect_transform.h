@@ -72,8 +72,8 @@ class RectTransform : public Component {
  private:
   friend class Canvas;
   bool drivenByCanvas_ = false;  // a canvas root: the Canvas places and sizes it
-  bool wrote_ = false;   // the layout wrote the local position at least once
-  Vec2 written_{0, 0};   // what it wrote
+  bool wrote_ = false;           // the layout wrote the local position at least once
+  Vec2 written_{0, 0};           // what it wrote
 };
 
 }  // namespace tw

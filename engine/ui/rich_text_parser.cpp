@@ -38,8 +38,10 @@ struct StyleStack {
   TextStyle Current(const ColorGradient* base) const {
     TextStyle s{Color::White(), base};
     for (int i = 0; i < size; ++i) {
-      if (entries[i].kind == Open::Color) s.color = entries[i].color;
-      else s.gradient = entries[i].gradient;
+      if (entries[i].kind == Open::Color)
+        s.color = entries[i].color;
+      else
+        s.gradient = entries[i].gradient;
     }
     return s;
   }

@@ -28,8 +28,8 @@ class TtfFace final : public FontFace {
   GlyphMetrics Metrics(char32_t c) override {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font_.get(), Provided(c), &minx, &maxx, &miny, &maxy, &advance) != 0) return {};
-    return {static_cast<float>(advance), static_cast<float>(minx), static_cast<float>(maxx), static_cast<float>(miny),
-            static_cast<float>(maxy)};
+    return {static_cast<float>(advance), static_cast<float>(minx), static_cast<float>(maxx),
+            static_cast<float>(miny), static_cast<float>(maxy)};
   }
 
   bool Rasterize(char32_t c, GlyphBitmap& out) override {
@@ -54,7 +54,8 @@ class TtfFace final : public FontFace {
       const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
       for (int x = 0; x < out.width; ++x) {
         int sx = x0 + x;
-        if (sx >= 0 && sx < s->w) out.coverage[static_cast<size_t>(y * out.width + x)] = static_cast<uint8_t>(row[sx] >> 24);
+        if (sx >= 0 && sx < s->w)
+          out.coverage[static_cast<size_t>(y * out.width + x)] = static_cast<uint8_t>(row[sx] >> 24);
       }
     }
     SDL_UnlockSurface(s);

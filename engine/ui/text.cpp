@@ -125,10 +125,14 @@ void TextGraphic::ReadFields(const Fields& f) {
   SetFontSize(size);
   TextAlignment a = settings_.alignment;
   f.ReadEnum("alignment", a,
-             {{"UpperLeft", TextAlignment::UpperLeft}, {"UpperCenter", TextAlignment::UpperCenter},
-              {"UpperRight", TextAlignment::UpperRight}, {"MiddleLeft", TextAlignment::MiddleLeft},
-              {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-              {"LowerLeft", TextAlignment::LowerLeft}, {"LowerCenter", TextAlignment::LowerCenter},
+             {{"UpperLeft", TextAlignment::UpperLeft},
+              {"UpperCenter", TextAlignment::UpperCenter},
+              {"UpperRight", TextAlignment::UpperRight},
+              {"MiddleLeft", TextAlignment::MiddleLeft},
+              {"MiddleCenter", TextAlignment::MiddleCenter},
+              {"MiddleRight", TextAlignment::MiddleRight},
+              {"LowerLeft", TextAlignment::LowerLeft},
+              {"LowerCenter", TextAlignment::LowerCenter},
               {"LowerRight", TextAlignment::LowerRight}});
   SetAlignment(a);
   bool wrap = settings_.wrap;
@@ -167,7 +171,8 @@ void RichText::ReadFields(const Fields& f) {
   TextGraphic::ReadFields(f);
   std::string gradient;
   f.Read("gradient", gradient);
-  if (!gradient.empty() && !SetGradientPreset(gradient)) f.Fail("gradient", "no gradient preset '" + gradient + "'");
+  if (!gradient.empty() && !SetGradientPreset(gradient))
+    f.Fail("gradient", "no gradient preset '" + gradient + "'");
   bool glyphs = glyphIcons_;
   f.Read("glyphIcons", glyphs);
   SetGlyphIcons(glyphs);

@@ -29,7 +29,7 @@ class TextGraphic : public Graphic {
   /// Replaces the text; the same text again costs a comparison.
   void SetText(std::string_view text);
 
-  FontStyle fontStyle() const { return settingsFont_; }
+  FontStyle GetFontStyle() const { return settingsFont_; }
   void SetFontStyle(FontStyle style);
   float FontSize() const { return settings_.fontSize; }
   /// Canvas units per em.

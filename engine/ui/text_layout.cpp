@@ -10,10 +10,10 @@ namespace {
 
 struct Pen {
   float x = 0;
-  int lineStart = 0;      // first item of the current line in out.items
-  int breakAfter = -1;    // out.items size at the last space of the line, or -1
-  float breakX = 0;       // pen x after that space
-  float breakWidth = 0;   // the line's width up to that space
+  int lineStart = 0;     // first item of the current line in out.items
+  int breakAfter = -1;   // out.items size at the last space of the line, or -1
+  float breakX = 0;      // pen x after that space
+  float breakWidth = 0;  // the line's width up to that space
 };
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
@@ -76,7 +76,8 @@ void LayoutText(const ParsedText& text, FontFace& face, const TextLayoutSettings
         int wordStart = pen.breakAfter;
         float shift = pen.breakX;
         endLine(wordStart, pen.breakWidth);
-        for (size_t i = static_cast<size_t>(wordStart); i < out.items.size(); ++i) out.items[i].box.x -= shift;
+        for (size_t i = static_cast<size_t>(wordStart); i < out.items.size(); ++i)
+          out.items[i].box.x -= shift;
         pen.x -= shift;
         lineWidth = pen.x;
       } else {
@@ -95,14 +96,16 @@ void LayoutText(const ParsedText& text, FontFace& face, const TextLayoutSettings
   int n = static_cast<int>(lines.size());
   float blockHeight = (n - 1) * lineHeight + (ascent - descent);
   int row = static_cast<int>(s.alignment) / 3, col = static_cast<int>(s.alignment) % 3;
-  float top = row == 0 ? rect.y + rect.height
+  float top = row == 0   ? rect.y + rect.height
               : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
                          : rect.y + blockHeight;
   float widest = 0;
   for (int l = 0; l < n; ++l) {
     const TextLine& line = lines[static_cast<size_t>(l)];
     widest = std::max(widest, line.width);
-    float x0 = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - line.width) * 0.5f : rect.x + rect.width - line.width;
+    float x0 = col == 0   ? rect.x
+               : col == 1 ? rect.x + (rect.width - line.width) * 0.5f
+                          : rect.x + rect.width - line.width;
     float baseline = top - ascent - l * lineHeight;
     for (int i = line.begin; i < line.end; ++i) {
       UiRect& b = out.items[static_cast<size_t>(i)].box;

@@ -13,17 +13,23 @@ namespace tw {
 class FontFace;
 
 enum class TextAlignment : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 struct TextLayoutSettings {
-  float fontSize = 40;         ///< canvas units per em
-  float lineSpacing = 1;       ///< times the font's line skip
-  float iconScale = 1;         ///< icon height as a fraction of the font's ascent-to-descent height
+  float fontSize = 40;    ///< canvas units per em
+  float lineSpacing = 1;  ///< times the font's line skip
+  float iconScale = 1;    ///< icon height as a fraction of the font's ascent-to-descent height
   TextAlignment alignment = TextAlignment::MiddleCenter;
-  bool wrap = false;           ///< break lines at spaces to stay within the rectangle's width
+  bool wrap = false;  ///< break lines at spaces to stay within the rectangle's width
 };
 
 /// One drawn character or icon: its box in the rectangle's local space (canvas units).
@@ -43,7 +49,7 @@ struct TextLine {
 struct TextLayoutResult {
   std::vector<LaidItem> items;  ///< visible characters and icons only (no spaces or breaks)
   std::vector<TextLine> lines;
-  Vec2 preferredSize;           ///< width of the widest line, height of all lines (canvas units)
+  Vec2 preferredSize;  ///< width of the widest line, height of all lines (canvas units)
   int lineCount = 0;
   void Clear() {
     items.clear();
@@ -58,7 +64,7 @@ using IconAspectFn = float (*)(int entry);
 
 /// Lays `text` out in `rect` with `face` (whose pixels are face.PixelSize() per em), reusing `out`'s
 /// storage. Overflowing text is not clipped; a word longer than the width gets a line of its own.
-void LayoutText(const ParsedText& text, FontFace& face, const TextLayoutSettings& settings, const UiRect& rect,
-                IconAspectFn iconAspect, TextLayoutResult& out);
+void LayoutText(const ParsedText& text, FontFace& face, const TextLayoutSettings& settings,
+                const UiRect& rect, IconAspectFn iconAspect, TextLayoutResult& out);
 
 }  // namespace tw

@@ -29,7 +29,8 @@ void UiImage::Populate(UiDrawContext& ctx) {
   Color c = DrawColor();
   if (c.a <= 0) return;
   UiRect r = rectTransform().Rect();
-  if (found_ && preserveAspect && resolved_.size.x > 0 && resolved_.size.y > 0 && r.width > 0 && r.height > 0) {
+  if (found_ && preserveAspect && resolved_.size.x > 0 && resolved_.size.y > 0 && r.width > 0 &&
+      r.height > 0) {
     float aspect = resolved_.size.x / resolved_.size.y;
     if (r.width / r.height > aspect) {
       float w = r.height * aspect;

@@ -1,10 +1,9 @@
 // Sprites as the user interface draws them: a texture region and its size, found by name.
 #pragma once
 
-#include <string_view>
-
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"

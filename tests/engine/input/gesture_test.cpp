@@ -49,11 +49,8 @@ TEST_F(Gestures, TapVersusDragAndHold) {
     int heldFrames;  // frames between down and up
     bool tap;
   } cases[] = {
-      {"still", 0, 0, 5, true},
-      {"a wobble", 15, 15, 5, true},
-      {"a drag", 40, 40, 5, false},
-      {"out and back", 40, 0, 5, false},
-      {"a long hold", 0, 0, 50, false},
+      {"still", 0, 0, 5, true},          {"a wobble", 15, 15, 5, true},    {"a drag", 40, 40, 5, false},
+      {"out and back", 40, 0, 5, false}, {"a long hold", 0, 0, 50, false},
   };
   for (const Case& c : cases) {
     gestures.clear();
@@ -99,11 +96,11 @@ TEST_F(Gestures, FingersAreTrackedApart) {
 
 TEST_F(Gestures, UntrustedEventsAreDropped) {
   float nan = std::numeric_limits<float>::quiet_NaN();
-  Push(InputEventType::Down, 10, 10, 12);   // no such finger
+  Push(InputEventType::Down, 10, 10, 12);  // no such finger
   Push(InputEventType::Down, 10, 10, -1);
-  Push(InputEventType::Down, nan, 10, 0);   // no position
+  Push(InputEventType::Down, nan, 10, 0);  // no position
   Push(InputEventType::Down, 10, std::numeric_limits<float>::infinity(), 0);
-  Push(InputEventType::Move, 10, 10, 2);    // a finger that is not down
+  Push(InputEventType::Move, 10, 10, 2);  // a finger that is not down
   Push(InputEventType::Up, 10, 10, 3);
   Frames(2);
   EXPECT_TRUE(gestures.empty());

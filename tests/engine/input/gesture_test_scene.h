@@ -35,7 +35,8 @@ class GestureScene : public ::testing::Test {
     cam->transform().localPosition = {0, 0, -10};
     cam->AddComponent<tw::Camera>()->SetOrthographicSize(5);  // 100 pixels a world unit
     auto log = [this](const tw::Gesture& g) {
-      gestures.push_back({g.type, runtime.Time().frameCount, g.finger, g.position, g.pickedObject, g.isOverUI});
+      gestures.push_back(
+          {g.type, runtime.Time().frameCount, g.finger, g.position, g.pickedObject, g.isOverUI});
     };
     system.onTouchStart.Add(log);
     system.onTouchDown.Add(log);
@@ -59,8 +60,7 @@ class GestureScene : public ::testing::Test {
   /// The log as letters: S start, D down, U up, T tap.
   std::string Letters() const {
     std::string s;
-    for (const Logged& g : gestures)
-      s += "SDUT"[static_cast<int>(g.type)];
+    for (const Logged& g : gestures) s += "SDUT"[static_cast<int>(g.type)];
     return s;
   }
 

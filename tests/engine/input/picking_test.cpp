@@ -121,7 +121,7 @@ TEST_F(Picking, HandlersMayDestroyWhatTheyStandOn) {
   button->SetActive(false);
   receiver->onTouchUp.Add([this](const tw::Gesture&) { tw::GameObject::Destroy(target); });
   TapAt(270, 480);
-  EXPECT_EQ(calls, "start up ");  // destroyed by the up: no tap on it
+  EXPECT_EQ(calls, "start up ");          // destroyed by the up: no tap on it
   EXPECT_EQ(Count(GestureType::Tap), 1);  // the gesture itself was still a tap
   Frames(1);
   TapAt(270, 480);

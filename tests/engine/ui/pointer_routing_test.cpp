@@ -116,7 +116,7 @@ TEST_F(PointerRouting, ToggleFlipsAndReportsChanges) {
   Click({0, 0});
   EXPECT_FALSE(t->IsOn());
   EXPECT_FALSE(check->ActiveSelf());  // the check mark goes with the state
-  t->SetIsOn(false);  // no change: no call
+  t->SetIsOn(false);                  // no change: no call
   t->SetIsOn(true);
   t->SetIsOnWithoutNotify(false);
   EXPECT_EQ(changes, (std::vector<bool>{false, true}));

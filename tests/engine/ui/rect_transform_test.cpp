@@ -17,8 +17,11 @@ TEST(CanvasScaleFactor, BlendsWidthAndHeightInLogSpace) {
     float match;
     float expected;
   } cases[] = {
-      {{540, 960}, 0, 0.5f},     {{1080, 1920}, 0, 1},      {{1080, 2340}, 0, 1},
-      {{1080, 2340}, 1, 2340.0f / 1920}, {{720, 1920}, 0.5f, std::sqrt((720.0f / 1080) * 1.0f)},
+      {{540, 960}, 0, 0.5f},
+      {{1080, 1920}, 0, 1},
+      {{1080, 2340}, 0, 1},
+      {{1080, 2340}, 1, 2340.0f / 1920},
+      {{720, 1920}, 0.5f, std::sqrt((720.0f / 1080) * 1.0f)},
       {{0, 960}, 0, 1},  // a screen without a size leaves the canvas unscaled
   };
   for (const Case& c : cases)
@@ -109,7 +112,8 @@ TEST_F(RectTransformCorners, MovingTheTransformMovesTheAnchoredPosition) {
 
 TEST_F(RectTransformCorners, SizeFollowsStretchedAnchorsAndSetSize) {
   tw::Canvas* canvas = MakeCanvas();
-  tw::GameObject* bar = Element("Bar", &canvas->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {0, 0}, {-80, 100});
+  tw::GameObject* bar =
+      Element("Bar", &canvas->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {0, 0}, {-80, 100});
   auto* rect = bar->GetComponent<tw::RectTransform>();
   EXPECT_EQ(rect->Size(), (Vec2{1000, 100}));
   rect->SetSize({500, 100});  // a progress bar at half

@@ -36,9 +36,12 @@ std::string Show(const ParsedText& p) {
     bool g = p.styles[it.style].gradient != nullptr;
     if (g != inGradient) out += g ? "{" : "}";
     inGradient = g;
-    if (it.icon >= 0) out += "[" + std::to_string(it.icon) + "]";
-    else if (it.ch < 0x80) out += static_cast<char>(it.ch);
-    else out += "?";
+    if (it.icon >= 0)
+      out += "[" + std::to_string(it.icon) + "]";
+    else if (it.ch < 0x80)
+      out += static_cast<char>(it.ch);
+    else
+      out += "?";
   }
   if (inGradient) out += "}";
   return out;
@@ -68,18 +71,18 @@ TEST(RichTextParser, IconAndGradientTags) {
 
 TEST(RichTextParser, MalformedTagsAreShownAsText) {
   const char* cases[] = {
-      "<sprite=>",          // no number
-      "<sprite=x>",         // not a number
-      "<sprite=-1>",        // not a number either
-      "<sprite=8>",         // past the icon sheet
-      "<sprite=1",          // never closed
+      "<sprite=>",             // no number
+      "<sprite=x>",            // not a number
+      "<sprite=-1>",           // not a number either
+      "<sprite=8>",            // past the icon sheet
+      "<sprite=1",             // never closed
       "<gradient=\"Nope\">a",  // no such preset
-      "<gradient=>a",       // no name
-      "</gradient>",        // nothing open
+      "<gradient=>a",          // no name
+      "</gradient>",           // nothing open
       "</color>",
-      "<color=#12345>a",    // five digits
-      "<b>bold</b>",        // a tag this text does not know
-      "<sprite = 1>",       // blanks are not part of the tag
+      "<color=#12345>a",  // five digits
+      "<b>bold</b>",      // a tag this text does not know
+      "<sprite = 1>",     // blanks are not part of the tag
   };
   for (const char* text : cases) EXPECT_EQ(Parse(text), text) << text;
   // A broken tag does not swallow a good one after it.
@@ -112,7 +115,10 @@ TEST(RichTextParser, PlainTextGlyphPicturesAndBrokenUtf8) {
   EXPECT_EQ(Parse("$1-5", glyphs), "[9]1-5");
   // A stray continuation byte and a cut-off sequence each become one replacement character.
   ParsedText p;
-  tw::ParseRichText("a\x80" "b\xE2\x82", Context(), p);
+  tw::ParseRichText(
+      "a\x80"
+      "b\xE2\x82",
+      Context(), p);
   ASSERT_EQ(p.items.size(), 4u);
   EXPECT_EQ(p.items[1].ch, 0xFFFDu);
   EXPECT_EQ(p.items[3].ch, 0xFFFDu);
@@ -170,8 +176,10 @@ TEST(RichTextContentFiles, BrokenFilesFailNamingFileAndField) {
   for (const Case& c : cases) {
     content.Write(c.file, c.text);
     try {
-      if (std::string(c.file) == "UI/icons.json") tw::IconSheet::Count();
-      else tw::GradientPresets::Find("Sun");
+      if (std::string(c.file) == "UI/icons.json")
+        tw::IconSheet::Count();
+      else
+        tw::GradientPresets::Find("Sun");
       ADD_FAILURE() << c.text << " was accepted";
     } catch (const tw::ContentError& e) {
       EXPECT_NE(e.File().find(c.file), std::string::npos) << e.what();
@@ -179,7 +187,7 @@ TEST(RichTextContentFiles, BrokenFilesFailNamingFileAndField) {
     }
     // Nothing half-loaded stays behind: the next look-up fails again.
     EXPECT_THROW(std::string(c.file) == "UI/icons.json" ? (void)tw::IconSheet::Count()
-                                                         : (void)tw::GradientPresets::Find("Sun"),
+                                                        : (void)tw::GradientPresets::Find("Sun"),
                  tw::ContentError);
   }
 }
@@ -203,8 +211,8 @@ TEST(TextLayout, AlignsLinesInTheRectangle) {
   tw::UiRect rect{-100, -50, 200, 100};
   struct Align {
     tw::TextAlignment a;
-    float firstX;   // left of the first box
-    float topY;     // top of the first box
+    float firstX;  // left of the first box
+    float topY;    // top of the first box
   } cases[] = {
       {tw::TextAlignment::UpperLeft, -98, 50 - 32 + 28},
       {tw::TextAlignment::MiddleCenter, -18, 20 - 32 + 28},

@@ -94,13 +94,17 @@ TEST_F(TextDraw, LayoutIsRedoneOnlyWhenSomethingChanged) {
   } steps[] = {
       {"first draw", [](tw::RichText*, tw::RectTransform*, tw::CanvasView&) {}, 1},
       {"nothing", [](tw::RichText*, tw::RectTransform*, tw::CanvasView&) {}, 1},
-      {"same text", [](tw::RichText* x, tw::RectTransform*, tw::CanvasView&) { x->SetText("12<sprite=0>"); }, 1},
+      {"same text", [](tw::RichText* x, tw::RectTransform*, tw::CanvasView&) { x->SetText("12<sprite=0>"); },
+       1},
       {"moved", [](tw::RichText*, tw::RectTransform* r, tw::CanvasView&) { r->anchoredPosition.x += 30; }, 1},
       {"colour", [](tw::RichText* x, tw::RectTransform*, tw::CanvasView&) { x->color.a = 0.5f; }, 1},
-      {"new text", [](tw::RichText* x, tw::RectTransform*, tw::CanvasView&) { x->SetText("13<sprite=0>"); }, 2},
+      {"new text", [](tw::RichText* x, tw::RectTransform*, tw::CanvasView&) { x->SetText("13<sprite=0>"); },
+       2},
       {"resized", [](tw::RichText*, tw::RectTransform* r, tw::CanvasView&) { r->sizeDelta.x = 500; }, 3},
       {"font size", [](tw::RichText* x, tw::RectTransform*, tw::CanvasView&) { x->SetFontSize(60); }, 4},
-      {"screen", [](tw::RichText*, tw::RectTransform*, tw::CanvasView& v) { v = tw::CanvasView::Screen(1080, 1920); }, 5},
+      {"screen",
+       [](tw::RichText*, tw::RectTransform*, tw::CanvasView& v) { v = tw::CanvasView::Screen(1080, 1920); },
+       5},
   };
   for (const Step& s : steps) {
     s.change(t, rect, view);
@@ -137,7 +141,7 @@ TEST_F(TextDraw, ImagesFillTheirRectangleWithSpriteOrColour) {
   image->color = {0, 1, 0, 1};
   system.Draw(list);
   ASSERT_EQ(list.Commands().size(), 1u);
-  EXPECT_FALSE(list.Commands()[0].texture);  // a plain colour
+  EXPECT_FALSE(list.Commands()[0].texture);                              // a plain colour
   EXPECT_NEAR(list.Vertices()[2].x - list.Vertices()[0].x, 100, 1e-3f);  // 200 units at scale 0.5
 
   list.Clear();

@@ -12,9 +12,12 @@
 namespace ui_test {
 
 inline bool FakeSprites(std::string_view name, tw::UiSprite& out) {
-  if (name == "wide") out.size = {64, 32};
-  else if (name == "square" || name == "badge") out.size = {32, 32};
-  else return false;
+  if (name == "wide")
+    out.size = {64, 32};
+  else if (name == "square" || name == "badge")
+    out.size = {32, 32};
+  else
+    return false;
   out.region = {tw::TextureId{name == "wide" ? 7u : 8u}, 0, 0, 1, 1};
   return true;
 }
@@ -23,7 +26,8 @@ class UiContent {
  public:
   UiContent() {
     saved_ = tw::Content::Root();
-    dir_.Write("UI/icons.json", R"({ "sprites": ["square", "wide", "missing"], "glyphs": { "$": "badge" } })");
+    dir_.Write("UI/icons.json",
+               R"({ "sprites": ["square", "wide", "missing"], "glyphs": { "$": "badge" } })");
     dir_.Write("UI/gradients.json", R"({ "gradients": {
         "Sun": { "top": "#FFFF00", "bottom": "#FF0000" },
         "Sea": { "left": [0, 0, 1], "right": [0, 1, 1] },
