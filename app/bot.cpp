@@ -27,6 +27,10 @@ std::string RunReport::ToJson() const {
 
 Bot::Bot() : Bot(Settings{}) {}
 
+Bot::Bot(Settings settings) : settings_(settings), dice_(settings.seed) {
+  runAimError_ = std::uniform_real_distribution<float>(settings_.minAimError, settings_.maxAimError)(dice_);
+}
+
 void Bot::Press(tw::InputQueue& queue, float x) {
   x = std::clamp(x, 1.0f, settings_.screen.x - 1.0f);
   queue.Push(down_ ? tw::InputEventType::Move : tw::InputEventType::Down, 0, x, settings_.screen.y * 0.75f);
@@ -40,7 +44,7 @@ void Bot::Lift(tw::InputQueue& queue) {
   down_ = false;
 }
 
-float Bot::WantedAngle(Game& game) const {
+float Bot::WantedAngle(Game& game) {
   Squid* squid = game.GetSquid();
   World* world = game.GetWorld();
   tw::Vec3 p = squid->transform().Position();
@@ -62,7 +66,17 @@ float Bot::WantedAngle(Game& game) const {
   float targetY = p.y + 4;
   if (next) {
     auto hole = next->GetHolePoints();
-    targetX = 0.5f * (hole[0].x + hole[1].x);
+    // A new line (lines are pooled, so the height tells them apart): decide where in its hole to
+    // aim, as a person would.
+    if (next != aimedLine_ || std::fabs(bestY - aimedY_) > 0.5f) {
+      aimedLine_ = next;
+      aimedY_ = bestY;
+      // Later loops are faster, and the hand gets less steady with them.
+      float loopFactor = 1.0f + 0.3f * static_cast<float>(game.NewGamePlus());
+      aimOffset_ = std::uniform_real_distribution<float>(-1, 1)(dice_) * runAimError_ * loopFactor;
+    }
+    float half = 0.5f * std::fabs(hole[1].x - hole[0].x);
+    targetX = 0.5f * (hole[0].x + hole[1].x) + aimOffset_ * half;
     targetY = 0.5f * (hole[0].y + hole[1].y) - settings_.aimAhead;
   }
   float dx = targetX - p.x;
@@ -99,11 +113,13 @@ bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
     report.perfects = total.TotalPerfect();
     report.grazes = total.TotalGraze();
     report.standards = total.Total() - total.TotalPerfect() - total.TotalGraze();
-    report.death = game.LastDeathCause();
+    report.death = runFrames_ > settings_.maxFramesPerRun ? "timeout" : game.LastDeathCause();
     report.frames = runFrames_;
     ended = true;
   }
   if (game.state() == Game::State::GameOver && lastState_ != state) {
+    runAimError_ = std::uniform_real_distribution<float>(settings_.minAimError, settings_.maxAimError)(dice_);
+    aimedLine_ = nullptr;
     runFrames_ = 0;
     bestLevel_ = 0;
     bestNgp_ = 0;
@@ -121,6 +137,10 @@ bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
       moveStarting_ = true;
       break;
     case Game::State::Ingame: {
+      if (giveUp_) {
+        Lift(queue);
+        break;
+      }
       if (!game.Touching() || moveStarting_) {
         // The next event starts a move: its position is the steering reference.
         float x = settings_.screen.x * 0.5f;
@@ -143,15 +163,8 @@ bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
       break;
     }
   }
-  if (runFrames_ > settings_.maxFramesPerRun && game.state() != Game::State::GameOver) {
-    report = {};
-    report.run = ++runs_;
-    report.level = bestLevel_;
-    report.death = "timeout";
-    report.frames = runFrames_;
-    runFrames_ = 0;
-    ended = true;
-  }
+  // A run that goes on too long: the player tires and stops steering, so the run ends normally.
+  giveUp_ = runFrames_ > settings_.maxFramesPerRun && game.state() == Game::State::Ingame;
   return ended;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "engine/core/math.h"
@@ -37,9 +38,13 @@ class Bot {
     tw::Vec2 screen{540, 960};  ///< pixels
     int maxFramesPerRun = 60 * 60 * 15;
     float aimAhead = 0.4f;      ///< aim this far below the hole's middle (world units)
+    uint64_t seed = 1;          ///< the bot's own dice (never the game's generator)
+    /// Aim error as a share of the hole's half-width, drawn per line; a run's steadiness is drawn
+    /// between these, so that runs end at different depths like a person's would.
+    float minAimError = 0.3f, maxAimError = 1.0f;
   };
   Bot();
-  explicit Bot(Settings settings) : settings_(settings) {}
+  explicit Bot(Settings settings);
 
   /// Looks at the game and moves the finger. Returns true when a run ended in this frame and fills
   /// `report`.
@@ -49,7 +54,7 @@ class Bot {
  private:
   void Press(tw::InputQueue& queue, float x);
   void Lift(tw::InputQueue& queue);
-  float WantedAngle(Game& game) const;
+  float WantedAngle(Game& game);
 
   Settings settings_;
   bool down_ = false;
@@ -61,6 +66,12 @@ class Bot {
   int bestLevel_ = 0;
   int bestNgp_ = 0;
   int runs_ = 0;
+  std::mt19937_64 dice_;
+  float runAimError_ = 0.5f;
+  const void* aimedLine_ = nullptr;
+  float aimOffset_ = 0;
+  float aimedY_ = 0;
+  bool giveUp_ = false;
 };
 
 }  // namespace app

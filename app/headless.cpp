@@ -15,7 +15,9 @@ namespace {
 
 // Plays runs until `options.runs` have ended (or --frames ran out), one JSON line per run.
 int RunBot(GameHost& game, const Options& options) {
-  Bot bot;
+  Bot::Settings settings;
+  settings.seed = options.seed.value_or(1);
+  Bot bot(settings);
   RunReport report;
   int finished = 0, surfaced = 0, nextLoop = 0;
   long long levels = 0, points = 0;
