@@ -41,7 +41,8 @@ void SortingLayers::Load() {
   std::vector<std::string> names;
   if (Content::Exists(SettingsPath)) {
     const nlohmann::json& json = Content::Json(SettingsPath);
-    Fields f(&json, Content::FileOf(SettingsPath));
+    const std::string file = Content::FileOf(SettingsPath);  // Fields keeps a view of the name
+    Fields f(&json, file);
     if (!f.IsList("layers")) f.Fail("layers", "expected a list of layer names, back to front");
     f.Read("layers", names);
     for (size_t i = 0; i < names.size(); ++i) {

@@ -1,27 +1,13 @@
 // A warmed-up frame of the render step allocates nothing: sprites, masks, particles and trails on
 // the move, drawn through the null renderer.
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "engine/render/particle_system.h"
 #include "engine/render/render_overlay.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/trail_renderer.h"
+#include "render_allocation_counter.h"
 #include "render_test_scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,9 +69,9 @@ TEST_F(RenderAllocation, SteadyFramesAllocateNothing) {
     Frame();
   };
   for (int f = 0; f < 600; ++f) frame(f);  // warm up: every buffer has reached its largest size
-  long before = g_allocations.load();
+  long before = render_test::Allocations();
   for (int f = 600; f < 720; ++f) frame(f);
-  long during = g_allocations.load() - before;
+  long during = render_test::Allocations() - before;
   tw::RenderOverlays::Remove(&hud);
   EXPECT_EQ(during, 0);
   EXPECT_GT(Stats().drawCalls, 3);
