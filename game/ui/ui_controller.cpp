@@ -3,7 +3,11 @@
 
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "game/flow/game.h"
+#include "game/progress/game_manager.h"
+
+#include <string>
 
 namespace tidewell {
 
@@ -12,6 +16,8 @@ void UiController::ReadFields(const tw::Fields& fields) {
   fields.Read("ingame", ingame);
   fields.Read("gameOver", gameOver);
   fields.Read("game", game);
+  fields.Read("endPoints", endPoints);
+  fields.Read("endBest", endBest);
   fields.Read("missionsSeconds", missionsSeconds);
 }
 
@@ -26,6 +32,12 @@ void UiController::OnIngame() { Show(Screen::Ingame); }
 void UiController::OnSurfaced() { Show(Screen::Surface); }
 void UiController::OnGameOver(int points, int, int) {
   lastPoints = points;
+  // The profile has already taken this run's score, so the best includes it.
+  if (endPoints) endPoints->SetText(std::to_string(points));
+  if (endBest) {
+    GameManager* gm = GameManager::Instance();
+    endBest->SetText(std::to_string(gm ? gm->HighScorePoint() : points));
+  }
   Show(Screen::GameOver);
 }
 void UiController::ShowMissions() {

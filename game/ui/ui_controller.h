@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
+namespace tw {
+class TextGraphic;
+}
+
 namespace tidewell {
 
 class Game;
@@ -37,6 +41,8 @@ class UiController : public tw::Component {
   tw::Routine FinishMissions();
 
   Game* game = nullptr;
+  tw::TextGraphic* endPoints = nullptr;  // the game-over card's points and best
+  tw::TextGraphic* endBest = nullptr;
   float missionsSeconds = 1.0f;
 
   tw::Ref<tw::GameObject> preGame, ingame, gameOver;
