@@ -46,8 +46,9 @@ class Squid : public tw::Component {
   /// degrees, gives 280 when `currentRotation` is above 180 and 80 otherwise. Angles in 0..360.
   static float ClampZRotation(float wantedZRotation, float change, float currentRotation);
 
-  /// Back to the start of a run (see the file of the run controller for when): shown, path and
-  /// chain emptied, pointing straight up, base speed `minSpeed`. Leaves IsMoving and the velocity.
+  /// Back to the start of a run (when created and after every counted run): shown, path and chain
+  /// emptied, pointing straight up, base speed `minSpeed`. Leaves IsMoving, the velocity, the graze
+  /// blend and the speed modifications to run out on their own.
   void Reset();
   /// Starts swimming; steering is relative to the present rotation from now on.
   void StartNewMove();
