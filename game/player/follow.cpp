@@ -5,7 +5,8 @@
 
 namespace tidewell {
 
-Follow::Follow(int ringCapacity) : capacity(std::max(1, ringCapacity)), ringPoints(static_cast<size_t>(capacity)) {}
+Follow::Follow(int ringCapacity)
+    : capacity(std::max(1, ringCapacity)), ringPoints(static_cast<size_t>(capacity)) {}
 
 void Follow::Reset() {
   index = -1;
@@ -26,7 +27,9 @@ void Follow::AddPosition(tw::Vec2 p) {
   index = next;
 }
 
-float Follow::GetLength() const { return index < 0 ? 0.0f : ringPoints[static_cast<size_t>(index)].DistanceFromStart; }
+float Follow::GetLength() const {
+  return index < 0 ? 0.0f : ringPoints[static_cast<size_t>(index)].DistanceFromStart;
+}
 
 int Follow::OldestSlot() const { return filled ? (index + 1) % capacity : 0; }
 
@@ -48,7 +51,8 @@ tw::Vec2 Follow::GetPositionFromEnd(float distance) const {
   const FollowPoint& n = ringPoints[static_cast<size_t>(newer)];
   const FollowPoint& o = ringPoints[static_cast<size_t>(older)];
   if (older == newer || n.DistanceFromStart == o.DistanceFromStart) return n.Position;
-  const float t = std::clamp((target - o.DistanceFromStart) / (n.DistanceFromStart - o.DistanceFromStart), 0.0f, 1.0f);
+  const float t =
+      std::clamp((target - o.DistanceFromStart) / (n.DistanceFromStart - o.DistanceFromStart), 0.0f, 1.0f);
   return tw::Vec2::Lerp(o.Position, n.Position, t);
 }
 

@@ -67,7 +67,8 @@ void PlayerEgg::TweenToSquidpedia(bool surface, float duration) {
   ScreenPosition = camera ? camera->WorldToScreenPoint(transform().Position()) : transform().Position();
   tw::Vec3 target = ScreenPosition;
   if (!(isShortcut && !surface))
-    if (const tw::GameObject* button = tw::GameObject::Find(CollectionButtonPath)) target = ScreenPointOf(*button, camera);
+    if (const tw::GameObject* button = tw::GameObject::Find(CollectionButtonPath))
+      target = ScreenPointOf(*button, camera);
 
   if (duration <= 0) {
     // A shortcut egg counted at game over vanishes at once and silently.

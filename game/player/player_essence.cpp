@@ -27,7 +27,8 @@ void PlayerEssence::OnCreate() {
   animator = gameObject().GetComponentInChildren<tw::Animator>(true);
   if (animator)
     tw::AnimationEvents::On(animator->gameObject())
-        .Add("OnDivideAnimationEnd", [this](std::string_view) { OnDivideAnimationEnd(); }, this);
+        .Add(
+            "OnDivideAnimationEnd", [this](std::string_view) { OnDivideAnimationEnd(); }, this);
   SetState(state);
 }
 
@@ -63,8 +64,8 @@ void PlayerEssence::StartCombine() {
   combineStarted = true;
   KillTween();
   // Frame time, not the game clock: a merge during the world-change slow motion takes 0.4 s too.
-  tween = tw::Tween::To([this] { return distanceToPrevious; }, [this](float v) { distanceToPrevious = v; }, 0.0f,
-                        CombineSeconds)
+  tween = tw::Tween::To([this] { return distanceToPrevious; }, [this](float v) { distanceToPrevious = v; },
+                        0.0f, CombineSeconds)
               .SetEase(tw::EaseType::InQuad)
               .SetLink(&gameObject())
               .OnComplete([this] {
@@ -101,9 +102,12 @@ void PlayerEssence::SetState(State newState) {
 
 int PlayerEssence::GetValue() const {
   switch (state) {
-    case State::Three: return 3;
-    case State::Nine: return 9;
-    case State::One: break;
+    case State::Three:
+      return 3;
+    case State::Nine:
+      return 9;
+    case State::One:
+      break;
   }
   return 1;
 }

@@ -13,8 +13,8 @@ namespace tidewell {
 /// line along `ease`. Started again while running, it restarts from its full change.
 class SpeedModification {
  public:
-  float speedChange = 0;                    ///< world units per second; negative slows
-  float duration = 1;                       ///< seconds of the character's time line
+  float speedChange = 0;  ///< world units per second; negative slows
+  float duration = 1;     ///< seconds of the character's time line
   tw::EaseType ease = tw::EaseType::Linear;
 
   /// Starts (or restarts) the fade at `time` (seconds of the character's time line).

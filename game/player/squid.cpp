@@ -78,12 +78,14 @@ void Squid::OnCreate() {
 
 void Squid::OnStart() {
   stdPerfectSpeedUp = perfectSpeedUp.speedChange;
-  if (GameManager* gm = GameManager::Instance()) heroineChanged = gm->On_HeroineChanged.Add([this] { ApplyHeroine(); });
+  if (GameManager* gm = GameManager::Instance())
+    heroineChanged = gm->On_HeroineChanged.Add([this] { ApplyHeroine(); });
   ApplyHeroine();
 }
 
 void Squid::OnDestroy() {
-  if (GameManager* gm = GameManager::Instance(); gm && heroineChanged) gm->On_HeroineChanged.Remove(heroineChanged);
+  if (GameManager* gm = GameManager::Instance(); gm && heroineChanged)
+    gm->On_HeroineChanged.Remove(heroineChanged);
   heroineChanged = 0;
 }
 
@@ -158,7 +160,8 @@ void Squid::AddToMovement(tw::Vec3 force) { forceMove += force; }
 
 void Squid::OnUpdate() {
   if (isMoving && !shortcutInUse && reports) {
-    const float now = timeline ? static_cast<float>(timeline->Time()) : static_cast<float>(tw::Runtime::Current().Time().time);
+    const float now = timeline ? static_cast<float>(timeline->Time())
+                               : static_cast<float>(tw::Runtime::Current().Time().time);
     const float dt = timeline ? timeline->DeltaTime() : tw::Runtime::Current().Time().deltaTime;
     if (reports->CurrentLevel() < SurfaceLevel) {
       MoveInWater(now);
@@ -189,8 +192,10 @@ void Squid::OnUpdate() {
 void Squid::MoveInWater(float now) {
   const float level = static_cast<float>(reports->CurrentLevel());
   normalizedSpeedUp = std::min(1.0f, level / speedUpLevels);
-  currentBaseSpeed = normalizedSpeedUp >= 1 ? maxSpeed : tw::Ease::Value(speedEase, minSpeed, maxSpeed, normalizedSpeedUp);
-  const float speed = currentBaseSpeed + perfectSpeedUp.GetCurrentValue(now) + grazeSlowDown.GetCurrentValue(now);
+  currentBaseSpeed =
+      normalizedSpeedUp >= 1 ? maxSpeed : tw::Ease::Value(speedEase, minSpeed, maxSpeed, normalizedSpeedUp);
+  const float speed =
+      currentBaseSpeed + perfectSpeedUp.GetCurrentValue(now) + grazeSlowDown.GetCurrentValue(now);
 
   tw::Vec3 heading{transform().Up().Normalized(), 0};
   float animationFactor = speed / maxSpeed;

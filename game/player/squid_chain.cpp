@@ -55,7 +55,8 @@ void Squid::CashChainOverSurface() {
         const tw::Vec3 at = newest->transform().Position();
         tweener->TweenEssenceToMainUiEssence(at, newest->GetState(), 0);
         for (int unit = 1; unit < newest->GetValue(); ++unit)
-          tweener->TweenEssenceToMainUiEssence(at, PlayerEssence::State::One, 0.05f * static_cast<float>(unit));
+          tweener->TweenEssenceToMainUiEssence(at, PlayerEssence::State::One,
+                                               0.05f * static_cast<float>(unit));
       }
       essences.pop_back();
       tw::GameObject::Destroy(&newest->gameObject());
@@ -105,7 +106,8 @@ tw::Routine Squid::CountPickups() {
       if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundEffect("essence_divide");
     co_await tw::Seconds{0.12f};
     float d = 0;
-    if (EssenceTweener* tweener = EssenceTweener::Instance()) d = tweener->TweenAllEssenceAfterGameOver(essences);
+    if (EssenceTweener* tweener = EssenceTweener::Instance())
+      d = tweener->TweenAllEssenceAfterGameOver(essences);
     for (PlayerEssence* e : essences)
       if (e->GetState() == PlayerEssence::State::One) e->gameObject().SetActive(false);
     co_await tw::Seconds{d};

@@ -72,7 +72,8 @@ void Squid::OnLineContact(const tw::Collision& collision) {
   if (reports->CurrentLevel() == SurfaceLevel) return;
   Line* line = FindOn<Line>(collision.gameObject());
   if (!line) return;
-  const float now = timeline ? static_cast<float>(timeline->Time()) : static_cast<float>(tw::Runtime::Current().Time().time);
+  const float now = timeline ? static_cast<float>(timeline->Time())
+                             : static_cast<float>(tw::Runtime::Current().Time().time);
   const std::array<tw::Vec2, 2> holes = line->GetHolePoints();
   const float x = transform().Position().x;
   const LineContact contact = JudgeLineContact(x, Radius(), holes[0].x, holes[1].x, maxDistanceForPerfect);
@@ -190,7 +191,8 @@ void Squid::OnTriggerEnter(tw::Collider& other) {
 void Squid::OnTriggerStay(tw::Collider& other) {
   tw::GameObject& obj = other.gameObject();
   if (obj.CompareTag("Element_Wind")) {
-    if (const ElementWind* wind = FindOn<ElementWind>(obj)) xSpeedFromWind = wind->GetValue(transform().Position());
+    if (const ElementWind* wind = FindOn<ElementWind>(obj))
+      xSpeedFromWind = wind->GetValue(transform().Position());
   } else if (obj.CompareTag("Element_Whirlwind")) {
     if (const ElementWhirlwind* whirl = FindOn<ElementWhirlwind>(obj))
       ySpeedFromWhirlwind = whirl->GetValue(transform().Position());
@@ -211,7 +213,8 @@ void Squid::OnOwnGameOver() {
   isMoving = false;
   for (PlayerEssence* e : essences) e->OnSquidDeath();
   for (PlayerEgg* g : eggs) g->OnSquidDeath();
-  if (MissionManager* missions = MissionManager::Instance()) missions->Report(Mission::Parameter::EggsCollected, eggsCollected);
+  if (MissionManager* missions = MissionManager::Instance())
+    missions->Report(Mission::Parameter::EggsCollected, eggsCollected);
   Hide();
   transform().Translate({0, 0, 50});
   countRoutine = StartRoutine(CountPickups());

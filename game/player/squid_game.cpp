@@ -14,7 +14,9 @@ class GameReports final : public SquidGame {
   int CurrentLevel() const override { return game.CurrentLevel(); }
   float MinWorldX() const override { return game.minWorldX(); }
   float MaxWorldX() const override { return game.maxWorldX(); }
-  void OnBreakThrough(Line::BreakState state, bool shortcutBreak) override { game.OnBreakThrough(state, shortcutBreak); }
+  void OnBreakThrough(Line::BreakState state, bool shortcutBreak) override {
+    game.OnBreakThrough(state, shortcutBreak);
+  }
   void OnLineHit() override { game.OnLineHit(); }
   void OnEdgeDeath() override { game.OnEdgeDeath(); }
   void OnEnemyDeath() override { game.OnEnemyDeath(); }

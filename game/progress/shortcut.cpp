@@ -28,7 +28,8 @@ void Shortcut::TransportHeroine(tw::Transform& heroine, float speed) {
   heroine.gameObject().SetParent(carrier, true);
   const float distance = heroine.LocalPosition().Length();
   const float duration = speed > 0 ? distance / speed : 0;
-  tw::TweenLocalPosition(heroine.gameObject(), {0, 0, heroine.LocalPosition().z}, duration).SetEase(tw::EaseType::Linear);
+  tw::TweenLocalPosition(heroine.gameObject(), {0, 0, heroine.LocalPosition().z}, duration)
+      .SetEase(tw::EaseType::Linear);
   tw::TweenLocalAngle(heroine.gameObject(), 0, duration).SetEase(tw::EaseType::Linear);
 }
 

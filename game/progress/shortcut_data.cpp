@@ -4,7 +4,9 @@
 namespace tidewell {
 
 ShortcutData::ShortcutData()
-    : verden2{std::string(world2Id)}, verden3{std::string(world3Id)}, verden4{std::string(world4Id)},
+    : verden2{std::string(world2Id)},
+      verden3{std::string(world3Id)},
+      verden4{std::string(world4Id)},
       verden5{std::string(world5Id)} {
   Rebuild();
 }

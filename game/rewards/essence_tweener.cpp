@@ -16,7 +16,8 @@ void EssenceTweener::Land() {
   if (GameManager* profile = GameManager::Instance()) profile->AddToEssence(1);
 }
 
-float EssenceTweener::TweenEssenceToMainUiEssence(tw::Vec3 /*worldPoint*/, PlayerEssence::State /*state*/, float delay) {
+float EssenceTweener::TweenEssenceToMainUiEssence(tw::Vec3 /*worldPoint*/, PlayerEssence::State /*state*/,
+                                                  float delay) {
   StartFlight(delay + FlightDuration + PostDelay);
   return delay + FlightDuration;
 }
@@ -30,7 +31,8 @@ float EssenceTweener::TweenAllEssenceAfterGameOver(const std::vector<PlayerEssen
     if (v >= 2) spread = true;
   }
   const float start = spread ? 0.61f : 0.1f;
-  for (int i = 0; i < flights; ++i) StartFlight(start + 0.05f * static_cast<float>(i) + FlightDuration + PostDelay);
+  for (int i = 0; i < flights; ++i)
+    StartFlight(start + 0.05f * static_cast<float>(i) + FlightDuration + PostDelay);
   return start + 0.05f * static_cast<float>(flights);
 }
 

@@ -22,7 +22,7 @@ class ElementWind : public tw::Component {
   bool WantsLateUpdate() const override { return false; }
 
  private:
-  float height = 0;  // the x size of its box trigger area
+  float height = 0;   // the x size of its box trigger area
   int direction = 1;  // -1 inside a mirrored level
 };
 

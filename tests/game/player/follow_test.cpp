@@ -1,8 +1,9 @@
 // The path ring: lookups along the path, its ends, wrapping after 1000 points, and reuse.
+#include "game/player/follow.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
-#include "game/player/follow.h"
 
 namespace tidewell {
 namespace {
@@ -38,13 +39,12 @@ TEST_F(FollowTest, PositionsAlongAnLShapedPath) {
     float distance;
     tw::Vec2 want;
   } cases[] = {
-      {0, {3, 2}},      // the newest point
-      {1, {2, 2}},      // along the last segment
-      {3, {0, 2}},      // exactly at a corner
-      {3.5f, {0, 1.5f}},
-      {5, {0, 0}},      // the whole path
-      {9, {0, 0}},      // beyond it: the oldest point
-      {-2, {3, 2}},     // a negative distance is the newest point
+      {0, {3, 2}},                     // the newest point
+      {1, {2, 2}},                     // along the last segment
+      {3, {0, 2}},                     // exactly at a corner
+      {3.5f, {0, 1.5f}}, {5, {0, 0}},  // the whole path
+      {9, {0, 0}},                     // beyond it: the oldest point
+      {-2, {3, 2}},                    // a negative distance is the newest point
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);

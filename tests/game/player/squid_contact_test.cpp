@@ -21,9 +21,7 @@ class SquidContact : public SquidScene {
   }
   /// The stand-in line has no sides to break off, so a graze turn would run the character into
   /// its bar on the following steps; the world has moved on by then in the game.
-  void RemoveLine(Line* line) {
-    tw::GameObject::Destroy(&line->gameObject());
-  }
+  void RemoveLine(Line* line) { tw::GameObject::Destroy(&line->gameObject()); }
 };
 
 TEST_F(SquidContact, TheBreakStateFollowsWhereTheCentrePassesTheHole) {
@@ -33,7 +31,7 @@ TEST_F(SquidContact, TheBreakStateFollowsWhereTheCentrePassesTheHole) {
     float x;
     const char* want;
   } cases[] = {
-      {0.0f, "Perfect"},     {0.09f, "Perfect"},  {-0.09f, "Perfect"},   {0.11f, "Standard"},
+      {0.0f, "Perfect"},     {0.09f, "Perfect"},   {-0.09f, "Perfect"},   {0.11f, "Standard"},
       {-0.2f, "Standard"},   {-0.3f, "GrazeLeft"}, {-0.42f, "GrazeLeft"}, {0.3f, "GrazeRight"},
       {0.42f, "GrazeRight"}, {-0.44f, "hit"},      {0.44f, "hit"},        {1.5f, "hit"},
   };

@@ -18,7 +18,7 @@ TEST(SquidClampZRotation, KeepsTheHeadingWithin80DegreesOfStraightUp) {
       {100, 100, 300, 280},  // pointing right, a wanted left heading past the limit stops at 280
       {10, 210, 160, 80},    // a change of more than 200 degrees stops at a limit however it ends
       {350, -250, 200, 280},
-      {30, 200, 0, 30},      // a change of exactly 200 is allowed
+      {30, 200, 0, 30},  // a change of exactly 200 is allowed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.wanted << " " << c.change << " " << c.current);

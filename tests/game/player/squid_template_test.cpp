@@ -28,7 +28,8 @@ TEST_F(SquidTemplate, TheCharacterFindsItsPartsAndWearsTheStarterFigure) {
   EXPECT_GT(s->Radius(), 0.1f);
   ASSERT_NE(s->GetFollow(), nullptr);
   EXPECT_EQ(s->GetFollow()->Capacity(), 1000);
-  for (const char* child : {"Arrow", "Bubbles", "Perfect", "Heroine"}) EXPECT_NE(obj.FindChild(child), nullptr) << child;
+  for (const char* child : {"Arrow", "Bubbles", "Perfect", "Heroine"})
+    EXPECT_NE(obj.FindChild(child), nullptr) << child;
   EXPECT_TRUE(obj.FindChild("Arrow")->ActiveSelf());
   EXPECT_FALSE(obj.FindChild("Bubbles")->ActiveSelf());
   ASSERT_NE(s->GetHeroine(), nullptr);
@@ -53,9 +54,9 @@ TEST_F(SquidTemplate, TheSwimPaceFollowsTheSpeed) {
 }
 
 TEST_F(SquidTemplate, ChainAndPickupTemplatesLoadWithTheirLooks) {
-  for (const char* sprite : {"essence_1", "essence_3", "essence_9", "essence_pickup", "squid_body", "squid_tentacle",
-                             "squid_eyes", "squid_arrow", "squid_bubble", "squid_spark", "squid_trail",
-                             "squid_egg_shell", "squid_egg_core"}) {
+  for (const char* sprite :
+       {"essence_1", "essence_3", "essence_9", "essence_pickup", "squid_body", "squid_tentacle", "squid_eyes",
+        "squid_arrow", "squid_bubble", "squid_spark", "squid_trail", "squid_egg_shell", "squid_egg_core"}) {
     const tw::Sprite* found = tw::Sprite::Find(sprite);
     ASSERT_NE(found, nullptr) << sprite;
     EXPECT_GT(found->Size().x, 0) << sprite;
@@ -64,7 +65,8 @@ TEST_F(SquidTemplate, ChainAndPickupTemplatesLoadWithTheirLooks) {
   PlayerEssence* e = essence->GetComponent<PlayerEssence>();
   ASSERT_NE(e, nullptr);
   e->SetState(PlayerEssence::State::Nine);
-  EXPECT_EQ(essence->FindChild("Sprite")->GetComponent<tw::SpriteRenderer>()->GetSprite()->Name(), "essence_9");
+  EXPECT_EQ(essence->FindChild("Sprite")->GetComponent<tw::SpriteRenderer>()->GetSprite()->Name(),
+            "essence_9");
 
   tw::GameObject* egg = tw::Prefab::Get("Prefabs/PlayerEgg").Instantiate(root);
   EXPECT_EQ(egg->Tag(), "Egg");

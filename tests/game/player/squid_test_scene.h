@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
+#include "engine/anim/anim_components.h"
+#include "engine/anim/animator_system.h"
+#include "engine/clock/clock_components.h"
 #include "engine/clock/global_clock.h"
 #include "engine/clock/timeline.h"
 #include "engine/content/fields.h"
@@ -19,8 +21,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/edge_collider.h"
+#include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/render_components.h"
 #include "engine/tween/tween_system.h"
 #include "game/player/follow.h"
 #include "game/player/line.h"
@@ -32,11 +36,6 @@
 #include "game/progress/egg.h"
 #include "game/progress/game_manager.h"
 #include "game/rewards/essence_tweener.h"
-#include "engine/anim/anim_components.h"
-#include "engine/anim/animator_system.h"
-#include "engine/clock/clock_components.h"
-#include "engine/physics/physics_components.h"
-#include "engine/render/render_components.h"
 
 namespace tidewell::testing {
 
@@ -48,7 +47,7 @@ class RecordingGame final : public SquidGame {
   std::vector<std::string> calls;
   std::vector<Line::BreakState> breaks;
   std::vector<bool> shortcutBreaks;
-  Squid* squid = nullptr;        // for the re-entry sequence
+  Squid* squid = nullptr;            // for the re-entry sequence
   tw::GameObject* camera = nullptr;  // moved by `cameraShiftOnReenter` during re-entry
   tw::Vec3 cameraShiftOnReenter{0, 0, 0};
   int countedFrame = -1;
@@ -145,7 +144,8 @@ class SquidScene : public ::testing::Test {
     squidObject->AddComponent<Follow>();
     squid = squidObject->AddComponent<Squid>();
     squid->ReadFields(tw::Fields(&fields_, "test squid"));
-    for (const char* child : {"Arrow", "Bubbles", "Perfect", "Heroine"}) tw::GameObject::Create(child, squidObject);
+    for (const char* child : {"Arrow", "Bubbles", "Perfect", "Heroine"})
+      tw::GameObject::Create(child, squidObject);
     rt.EndBatch();
     squid->SetReports(&game);
     game.squid = squid;
