@@ -8,6 +8,7 @@
 #include "engine/content/content.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/render_components.h"
 #include "engine/tween/tween_system.h"
 #include "engine/input/gesture_system.h"
 #include "engine/input/input_components.h"
@@ -55,6 +56,7 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
   if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
   tw::ClockRegistry::Reset();  // a new game starts every clock afresh
   tw::RegisterPhysicsComponents();
+  tw::RegisterRenderComponents();
   tw::RegisterClockComponents();
   tw::RegisterInputComponents();
   tw::RegisterUiComponents();
