@@ -4,8 +4,9 @@
 #include "engine/content/prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "game/flow/game_components.h"
+#include "game/flow/game_host.h"
 #include "game/world/world_manager.h"
+#include "tests/support/test_host.h"
 
 namespace {
 
@@ -15,16 +16,11 @@ using tidewell::WorldManager;
 class WorldManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tidewell::RegisterGameComponents();
-    rt.SetSceneLoader([](tw::Runtime&, const std::string& n) {
-      tw::Prefab::BuildScene("Scenes/" + n);
-      return true;
-    });
-    rt.LoadSceneNow("PreGame");
+    host->Boot("PreGame");
     wm = WorldManager::Instance();
     ASSERT_NE(wm, nullptr);
   }
-  tw::Runtime rt;
+  tidewell::testing::TestHost host;
   WorldManager* wm = nullptr;
 };
 
@@ -84,7 +80,7 @@ TEST_F(WorldManagerTest, ColoursByKindAndFiveDistinctLooks) {
 TEST_F(WorldManagerTest, ALaterDuplicateDestroysItselfAndTheFirstKeepsItsWorld) {
   wm->UpdateCurrentWorld(40);
   tw::GameObject::Create("Second")->AddComponent<WorldManager>();
-  rt.Frame(1.0f / 60);
+  host->Step();
   EXPECT_EQ(WorldManager::Instance(), wm);
   EXPECT_EQ(wm->CurrentWorld(), &wm->World(3));
 }
