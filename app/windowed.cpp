@@ -20,6 +20,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/ui/ttf_fonts.h"
 
 namespace tidewell::app {
 
@@ -112,6 +113,8 @@ int RunWindowed(const WindowedOptions& options) {
   auto toClip = [](tw::PictureRect p) { return tw::ClipRect{p.x, p.y, p.w, p.h}; };
   renderer->SetViewport(toClip(window->Picture()));
   tw::Renderer::SetCurrent(renderer.get());
+  // Without the font files texts keep the fixed-metric stand-in: the game still runs.
+  tw::InstallTtfFonts();
 
   int exitCode = 0;
   {

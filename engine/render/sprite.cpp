@@ -95,16 +95,16 @@ namespace tw {
 const Sprite& Sprite::SoftDot() {
   static const Sprite dot = [] {
     SpriteRecipe r;
-    r.width = r.height = 32;
-    r.pixelsPerUnit = 32;
+    r.width = r.height = 64;
+    r.pixelsPerUnit = 64;
     ShapeLayer core;
     core.shape = ShapeKind::Circle;
-    core.radius = 5;
+    core.radius = 10;
     core.mode = PaintMode::Glow;
-    core.glow = 10.5f;
+    core.glow = 21;
     core.glowPower = 1.6f;
     r.layers.push_back(core);
-    return Sprite("soft_dot", std::make_shared<SpriteTexture>(r.Rasterize()), 32);
+    return Sprite("soft_dot", std::make_shared<SpriteTexture>(r.Rasterize()), 64);
   }();
   return dot;
 }
