@@ -30,6 +30,14 @@ bool EventTranslator::Translate(const SDL_Event& e, InputQueue& queue) {
     case SDL_QUIT:
       return true;
     case SDL_WINDOWEVENT:
+      // A button held while the window loses focus may never report its release: lift it here.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+        mouseDown_ = false;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        fromPoints(mx, my, x, y);
+        queue.Push(InputEventType::Up, 0, x, y);
+      }
       return e.window.event == SDL_WINDOWEVENT_CLOSE;
     case SDL_MOUSEBUTTONDOWN:
       // Touches also arrive as mouse events; the touch events below carry them.
