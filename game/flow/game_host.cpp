@@ -9,6 +9,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_components.h"
+#include "engine/render/sprite.h"
 #include "engine/tween/tween_system.h"
 #include "engine/input/gesture_system.h"
 #include "engine/input/input_components.h"
@@ -82,7 +83,12 @@ Game* GameHost::FindGame() const {
   return nullptr;
 }
 
-void GameHost::Boot(const std::string& firstScene) { impl_->runtime.LoadSceneNow(firstScene); }
+void GameHost::Boot(const std::string& firstScene) {
+  // Every sprite is painted now, at start-up: painting one on first use (a new world's backdrop)
+  // would stall that frame for many milliseconds.
+  for (const std::string& path : tw::Content::List("Sprites")) tw::Sprite::Get(path.substr(path.find('/') + 1));
+  impl_->runtime.LoadSceneNow(firstScene);
+}
 
 void GameHost::Step() { impl_->runtime.Frame(1.0f / 60.0f); }
 
