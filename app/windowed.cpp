@@ -112,6 +112,15 @@ int RunWindowed(const WindowedOptions& options) {
   }
   auto toClip = [](tw::PictureRect p) { return tw::ClipRect{p.x, p.y, p.w, p.h}; };
   renderer->SetViewport(toClip(window->Picture()));
+  // The software renderer neither smooths edges nor filters textures: screenshots made with it are
+  // drawn at twice the size and filtered down. Screen then counts the larger picture's pixels.
+  const int supersample = shooting && renderer->DriverName() == "software" ? 2 : 1;
+  renderer->SetSupersample(supersample);
+  auto applyScreen = [&] {
+    tw::PictureRect p = window->Picture();
+    tw::Screen::SetSize(p.w * supersample, p.h * supersample);
+  };
+  applyScreen();
   tw::Renderer::SetCurrent(renderer.get());
   // Without the font files texts keep the fixed-metric stand-in: the game still runs.
   tw::InstallTtfFonts();
@@ -135,6 +144,7 @@ int RunWindowed(const WindowedOptions& options) {
       dropped.Clear();
       if (!open) break;
       if (window->TakeResized()) renderer->SetViewport(toClip(window->Picture()));
+      applyScreen();
 
       float dt = shooting ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
       last = start;

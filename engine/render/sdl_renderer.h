@@ -19,6 +19,10 @@ class SdlRenderer : public Renderer {
   /// Size of the window's drawable area in pixels.
   virtual int DrawableWidth() const = 0;
   virtual int DrawableHeight() const = 0;
+  /// Draws the screen's picture `factor` times larger in each direction into an off-screen target
+  /// and filters it down when presenting or reading it back: smooth edges and sampling where the
+  /// driver has neither (the software renderer). The output size grows by the factor; 1 turns it off.
+  virtual void SetSupersample(int factor) = 0;
   /// The SDL driver in use ("software", "opengl", ...).
   virtual std::string DriverName() const = 0;
   virtual SDL_Renderer* Handle() const = 0;

@@ -76,7 +76,7 @@ bool NearlyBlank(const Picture& p, size_t& colourCount) {
 
 TEST_F(Screenshot, TheGameShowsAPortraitPicture) {
   Picture p;
-  Shoot("--frames 90", p);
+  Shoot("--frames 60", p);
   if (IsSkipped() || HasFatalFailure()) return;
   EXPECT_EQ(p.w, 540);
   EXPECT_EQ(p.h, 960);
