@@ -8,85 +8,55 @@
 
 namespace tw {
 
-void EventTranslator::SetGeometry(int windowW, int windowH, int drawableW, int drawableH, PictureRect picture) {
-  scaleX_ = windowW > 0 ? static_cast<float>(drawableW) / windowW : 1.0f;
-  scaleY_ = windowH > 0 ? static_cast<float>(drawableH) / windowH : 1.0f;
-  drawableW_ = drawableW;
-  drawableH_ = drawableH;
-  picture_ = picture;
-}
+namespace {
 
-bool EventTranslator::Translate(const SDL_Event& e, InputQueue& queue) {
-  auto fromPoints = [&](int x, int y, float& px, float& py) {
-    px = x * scaleX_ - static_cast<float>(picture_.x);
-    py = y * scaleY_ - static_cast<float>(picture_.y);
-  };
-  auto fromFraction = [&](float x, float y, float& px, float& py) {
-    px = x * drawableW_ - static_cast<float>(picture_.x);
-    py = y * drawableH_ - static_cast<float>(picture_.y);
-  };
-  float x = 0, y = 0;
+// SDL's event in the translator's terms.
+WindowEvent FromSdl(const SDL_Event& e) {
+  using K = WindowEvent::Kind;
+  WindowEvent w;
   switch (e.type) {
     case SDL_QUIT:
-      return true;
+      w.kind = K::Quit;
+      break;
     case SDL_WINDOWEVENT:
-      // A button held while the window loses focus may never report its release: lift it here.
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-        mouseDown_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        w.kind = K::Close;
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        fromPoints(mx, my, x, y);
-        queue.Push(InputEventType::Up, 0, x, y);
+        w.kind = K::FocusLost;
+        w.x = static_cast<float>(mx), w.y = static_cast<float>(my);
       }
-      return e.window.event == SDL_WINDOWEVENT_CLOSE;
+      break;
     case SDL_MOUSEBUTTONDOWN:
-      // Touches also arrive as mouse events; the touch events below carry them.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      fromPoints(e.button.x, e.button.y, x, y);
-      mouseDown_ = true;
-      queue.Push(InputEventType::Down, 0, x, y);
+    case SDL_MOUSEBUTTONUP:
+      w.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+      w.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+      w.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+      w.x = static_cast<float>(e.button.x), w.y = static_cast<float>(e.button.y);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      fromPoints(e.motion.x, e.motion.y, x, y);
-      queue.Push(InputEventType::Move, 0, x, y);
+      w.kind = K::MouseMove;
+      w.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
+      w.x = static_cast<float>(e.motion.x), w.y = static_cast<float>(e.motion.y);
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-      fromPoints(e.button.x, e.button.y, x, y);
-      mouseDown_ = false;
-      queue.Push(InputEventType::Up, 0, x, y);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      w.kind = e.type == SDL_FINGERDOWN ? K::FingerDown : (e.type == SDL_FINGERUP ? K::FingerUp : K::FingerMove);
+      w.touchId = static_cast<int64_t>(e.tfinger.fingerId);
+      w.x = e.tfinger.x, w.y = e.tfinger.y;
       break;
-    case SDL_FINGERDOWN: {
-      int f = fingers_.Begin(static_cast<int64_t>(e.tfinger.fingerId));
-      if (f < 0) break;
-      fromFraction(e.tfinger.x, e.tfinger.y, x, y);
-      queue.Push(InputEventType::Down, f, x, y);
-      break;
-    }
-    case SDL_FINGERMOTION: {
-      int f = fingers_.Find(static_cast<int64_t>(e.tfinger.fingerId));
-      if (f < 0) break;
-      fromFraction(e.tfinger.x, e.tfinger.y, x, y);
-      queue.Push(InputEventType::Move, f, x, y);
-      break;
-    }
-    case SDL_FINGERUP: {
-      int f = fingers_.End(static_cast<int64_t>(e.tfinger.fingerId));
-      if (f < 0) break;
-      fromFraction(e.tfinger.x, e.tfinger.y, x, y);
-      queue.Push(InputEventType::Up, f, x, y);
-      break;
-    }
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) queue.Push(InputEventType::Back, 0, 0, 0);
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) w.kind = K::Back;
       break;
     default:
       break;
   }
-  return false;
+  return w;
 }
+
+}  // namespace
 
 namespace {
 
@@ -112,7 +82,7 @@ class SdlWindow final : public Window {
         UpdateGeometry();
         ReadDpi();
       }
-      if (translator_.Translate(e, queue)) quit = true;
+      if (translator_.Translate(FromSdl(e), queue)) quit = true;
     }
     return !quit;
   }

@@ -10,7 +10,6 @@
 #include "engine/platform/screen.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace tw {
 
@@ -24,17 +23,97 @@ struct WindowOptions {
   float maxAspect = 9.0f / 16.0f;
 };
 
-/// Translates window events into input events, in picture pixels (origin top-left of the game's
-/// picture, y down). The mouse is finger 0 (left button); touches get fingers from a FingerMap;
-/// Escape and the system back key are Back. Kept apart from SDL's window so tests can feed events.
+/// A window event as the pump sees it, without SDL's types (so that tests can feed the translator).
+struct WindowEvent {
+  enum class Kind : uint8_t {
+    Other,
+    Quit,       ///< the application is asked to end
+    Close,      ///< the window's close button
+    FocusLost,  ///< x, y: where the mouse is now
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    Back,  ///< Escape or the system back key went down (not a repeat)
+  };
+  Kind kind = Kind::Other;
+  int button = 1;          ///< mouse buttons: 1 is the left one
+  bool fromTouch = false;  ///< a mouse event the platform made from a touch
+  int64_t touchId = 0;     ///< fingers: the platform's id of the touch
+  float x = 0, y = 0;      ///< mouse: window points; fingers: fractions of the window (0..1)
+};
+
+/// Turns window events into input events in picture pixels (origin top-left of the game's picture,
+/// y down). The left mouse button is finger 0; touches get fingers from a FingerMap; mouse events
+/// made from touches are dropped (their touch events carry them). A held button is lifted when
+/// the window loses focus, so no finger stays down for ever.
 class EventTranslator {
  public:
-  /// The window's size in points and its drawable area's size in pixels, and the picture in it.
-  void SetGeometry(int windowW, int windowH, int drawableW, int drawableH, PictureRect picture);
-  /// Pushes what `event` means into `queue`; true when it asks the game to quit.
-  bool Translate(const SDL_Event& event, InputQueue& queue);
+  /// The window's size in points, its drawable area's size in pixels, and the picture in it.
+  void SetGeometry(int windowW, int windowH, int drawableW, int drawableH, PictureRect picture) {
+    scaleX_ = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
+    scaleY_ = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
+    drawableW_ = drawableW;
+    drawableH_ = drawableH;
+    picture_ = picture;
+  }
+
+  /// Pushes what `e` means into `queue`; true when it asks the game to quit.
+  bool Translate(const WindowEvent& e, InputQueue& queue) {
+    using K = WindowEvent::Kind;
+    switch (e.kind) {
+      case K::Quit:
+      case K::Close:
+        return true;
+      case K::FocusLost:
+        if (mouseDown_) {
+          mouseDown_ = false;
+          queue.Push(InputEventType::Up, 0, PointX(e.x), PointY(e.y));
+        }
+        break;
+      case K::MouseDown:
+        if (e.fromTouch || e.button != 1) break;
+        mouseDown_ = true;
+        queue.Push(InputEventType::Down, 0, PointX(e.x), PointY(e.y));
+        break;
+      case K::MouseMove:
+        if (e.fromTouch || !mouseDown_) break;
+        queue.Push(InputEventType::Move, 0, PointX(e.x), PointY(e.y));
+        break;
+      case K::MouseUp:
+        if (e.fromTouch || e.button != 1 || !mouseDown_) break;
+        mouseDown_ = false;
+        queue.Push(InputEventType::Up, 0, PointX(e.x), PointY(e.y));
+        break;
+      case K::FingerDown:
+      case K::FingerMove:
+      case K::FingerUp: {
+        int f = e.kind == K::FingerDown ? fingers_.Begin(e.touchId)
+                : e.kind == K::FingerUp ? fingers_.End(e.touchId)
+                                        : fingers_.Find(e.touchId);
+        if (f < 0) break;
+        InputEventType type = e.kind == K::FingerDown ? InputEventType::Down
+                              : e.kind == K::FingerUp ? InputEventType::Up
+                                                      : InputEventType::Move;
+        queue.Push(type, f, e.x * static_cast<float>(drawableW_) - static_cast<float>(picture_.x),
+                   e.y * static_cast<float>(drawableH_) - static_cast<float>(picture_.y));
+        break;
+      }
+      case K::Back:
+        queue.Push(InputEventType::Back, 0, 0, 0);
+        break;
+      case K::Other:
+        break;
+    }
+    return false;
+  }
 
  private:
+  float PointX(float x) const { return x * scaleX_ - static_cast<float>(picture_.x); }
+  float PointY(float y) const { return y * scaleY_ - static_cast<float>(picture_.y); }
+
   float scaleX_ = 1, scaleY_ = 1;
   int drawableW_ = 540, drawableH_ = 960;
   PictureRect picture_{0, 0, 540, 960};
