@@ -43,12 +43,14 @@ WindowEvent FromSdl(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
-      w.kind = e.type == SDL_FINGERDOWN ? K::FingerDown : (e.type == SDL_FINGERUP ? K::FingerUp : K::FingerMove);
+      w.kind =
+          e.type == SDL_FINGERDOWN ? K::FingerDown : (e.type == SDL_FINGERUP ? K::FingerUp : K::FingerMove);
       w.touchId = static_cast<int64_t>(e.tfinger.fingerId);
       w.x = e.tfinger.x, w.y = e.tfinger.y;
       break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) w.kind = K::Back;
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        w.kind = K::Back;
       break;
     default:
       break;
@@ -77,8 +79,8 @@ class SdlWindow final : public Window {
     SDL_Event e;
     bool quit = false;
     while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_WINDOWEVENT &&
-          (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
         UpdateGeometry();
         ReadDpi();
       }

@@ -14,9 +14,7 @@ struct Bounds {
   Vec3 extents{0, 0, 0};  ///< half the size on each axis
   bool empty = true;
 
-  static Bounds FromMinMax(Vec3 min, Vec3 max) {
-    return {(min + max) * 0.5f, (max - min) * 0.5f, false};
-  }
+  static Bounds FromMinMax(Vec3 min, Vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f, false}; }
   Vec3 Min() const { return center - extents; }
   Vec3 Max() const { return center + extents; }
   Vec3 Size() const { return extents * 2.0f; }

@@ -16,7 +16,9 @@ struct WorldRect {
   float Width() const { return xMax - xMin; }
   float Height() const { return yMax - yMin; }
   Vec2 Center() const { return {(xMin + xMax) * 0.5f, (yMin + yMax) * 0.5f}; }
-  bool Overlaps(const WorldRect& o) const { return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax; }
+  bool Overlaps(const WorldRect& o) const {
+    return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax;
+  }
   bool Contains(Vec2 p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
   /// Grown by `d` on every side.
   WorldRect Expanded(float d) const { return {xMin - d, yMin - d, xMax + d, yMax + d}; }

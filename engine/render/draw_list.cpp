@@ -53,7 +53,8 @@ int DrawList::Begin(TextureId texture, BlendMode blend) {
   return static_cast<int>(vertices_.size()) - commands_.back().firstVertex;
 }
 
-void DrawList::AddQuad(TextureId texture, BlendMode blend, const Vec2 p[4], const Vec2 uv[4], const Color c[4]) {
+void DrawList::AddQuad(TextureId texture, BlendMode blend, const Vec2 p[4], const Vec2 uv[4],
+                       const Color c[4]) {
   if (!clipStack_.empty() && (clipStack_.back().w == 0 || clipStack_.back().h == 0)) return;
   int base = Begin(texture, blend);
   for (int i = 0; i < 4; ++i) {
@@ -73,8 +74,8 @@ void DrawList::AddQuad(TextureId texture, BlendMode blend, const Vec2 p[4], cons
   AddQuad(texture, blend, p, uv, c);
 }
 
-void DrawList::AddRect(TextureId texture, BlendMode blend, float x, float y, float w, float h, Color color, float u0,
-                       float v0, float u1, float v1) {
+void DrawList::AddRect(TextureId texture, BlendMode blend, float x, float y, float w, float h, Color color,
+                       float u0, float v0, float u1, float v1) {
   const Vec2 p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
   const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   AddQuad(texture, blend, p, uv, color);

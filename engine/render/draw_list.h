@@ -41,13 +41,13 @@ class DrawList {
   void AddQuad(TextureId texture, BlendMode blend, const Vec2 p[4], const Vec2 uv[4], Color color);
   /// An axis-aligned rectangle (x, y of its top-left corner) showing the texture's uv rectangle
   /// from (u0, v0) at the top-left to (u1, v1) at the bottom-right.
-  void AddRect(TextureId texture, BlendMode blend, float x, float y, float w, float h, Color color, float u0 = 0,
-               float v0 = 0, float u1 = 1, float v1 = 1);
+  void AddRect(TextureId texture, BlendMode blend, float x, float y, float w, float h, Color color,
+               float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
   /// A convex polygon (fan from the first corner), 3 or more corners.
   void AddConvex(TextureId texture, BlendMode blend, const Vertex* corners, int count);
   /// Any indexed triangles; `indices` point into `vertices` (count a multiple of 3).
-  void AddTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
-                    int indexCount);
+  void AddTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                    const int* indices, int indexCount);
 
   /// Sends every command to `renderer`, in order, one DrawTriangles call each.
   void Submit(Renderer& renderer) const;

@@ -1,12 +1,12 @@
 // Pictures in memory and their PNG form (Debian's libstb holds the encoder's code).
 #include "engine/render/image.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-#include <stb_image_write.h>
 
 namespace tw {
 

@@ -322,8 +322,9 @@ void ParticleSystem::ReadFields(const Fields& f) {
       bursts.push_back(burst);
     }
   }
-  f.ReadEnum("shape", shape,
-             {{"Point", ParticleShape::Point}, {"Circle", ParticleShape::Circle}, {"Edge", ParticleShape::Edge}});
+  f.ReadEnum(
+      "shape", shape,
+      {{"Point", ParticleShape::Point}, {"Circle", ParticleShape::Circle}, {"Edge", ParticleShape::Edge}});
   f.Read("radius", radius);
   f.Read("emitFromEdge", emitFromEdge);
   f.Read("spread", spread);

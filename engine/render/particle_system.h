@@ -46,9 +46,9 @@ enum class SimulationSpace : uint8_t {
 };
 
 struct ParticleBurst {
-  float time = 0;     ///< seconds into the cycle
+  float time = 0;  ///< seconds into the cycle
   int count = 10;
-  int cycles = 1;     ///< how often it repeats in a cycle
+  int cycles = 1;         ///< how often it repeats in a cycle
   float interval = 0.1f;  ///< seconds between repeats
 };
 
@@ -67,12 +67,12 @@ class ParticleSystem : public WorldRenderer {
   float duration = 1;  ///< seconds of one cycle
   bool looping = true;
   bool playOnAwake = true;
-  float startDelay = 0;  ///< seconds
-  RandomRange startLifetime{1};  ///< seconds
-  RandomRange startSpeed{2};     ///< world units per second
-  RandomRange startSize{0.2f};   ///< world units
+  float startDelay = 0;            ///< seconds
+  RandomRange startLifetime{1};    ///< seconds
+  RandomRange startSpeed{2};       ///< world units per second
+  RandomRange startSize{0.2f};     ///< world units
   Vec2 startSizeMultiplier{1, 1};  ///< horizontal and vertical factors on the start size
-  RandomRange startRotation{0};  ///< degrees
+  RandomRange startRotation{0};    ///< degrees
   RandomRange angularVelocity{0};  ///< degrees per second
   StartColor startColor;
   float gravityModifier = 0;  ///< times 9.81 units/s^2 downward

@@ -58,7 +58,8 @@ void RenderContext::AddWorldQuad(TextureId texture, BlendMode blend, const Vec2 
     nextPieces_.clear();
     for (const ClipPolygon& p : pieces_) {
       int n = ClipOutside(p, m.corners, 4, out, 4);
-      for (int i = 0; i < n && static_cast<int>(nextPieces_.size()) < MaxPieces; ++i) nextPieces_.push_back(out[i]);
+      for (int i = 0; i < n && static_cast<int>(nextPieces_.size()) < MaxPieces; ++i)
+        nextPieces_.push_back(out[i]);
     }
     pieces_.swap(nextPieces_);
     if (pieces_.empty()) return;

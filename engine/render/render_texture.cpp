@@ -5,7 +5,8 @@
 
 namespace tw {
 
-RenderTexture::RenderTexture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+RenderTexture::RenderTexture(int width, int height)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
 
 RenderTexture::~RenderTexture() {
   if (target_ && serial_ == Renderer::CurrentSerial()) Renderer::Current().DestroyRenderTarget(target_);
@@ -26,7 +27,8 @@ bool RenderTexture::ReadPixels(Image& out) {
   r.SetRenderTarget(t);
   bool read = r.ReadPixels(out);
   r.SetRenderTarget({});
-  if (!read || out.Width() != width_ || out.Height() != height_) out.Reset(width_, height_, Rgba8::FromColor(clear_));
+  if (!read || out.Width() != width_ || out.Height() != height_)
+    out.Reset(width_, height_, Rgba8::FromColor(clear_));
   return true;
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(BlendMode b) {
+  return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 class SdlRendererImpl final : public SdlRenderer {
  public:
@@ -57,8 +59,8 @@ class SdlRendererImpl final : public SdlRenderer {
 
   TextureId CreateTexture(const Image& image, TextureFilter filter) override {
     if (image.Empty()) return {};
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.Width(), image.Height());
     if (!t) return {};
     SDL_UpdateTexture(t, nullptr, image.Data(), image.Width() * 4);
     SDL_SetTextureScaleMode(t, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -92,7 +94,8 @@ class SdlRendererImpl final : public SdlRenderer {
 
   RenderTargetId CreateRenderTarget(int width, int height) override {
     if (width <= 0 || height <= 0) return {};
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) return {};
     targets_.push_back({t, width, height});
     return {static_cast<uint32_t>(targets_.size())};
@@ -149,8 +152,8 @@ class SdlRendererImpl final : public SdlRenderer {
     SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
     SDL_RenderSetClipRect(renderer_, &r);
   }
-  void DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount, const int* indices,
-                     int indexCount) override {
+  void DrawTriangles(TextureId texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                     const int* indices, int indexCount) override {
     indexCount -= indexCount % 3;
     if (vertexCount <= 0 || indexCount <= 0) return;
     scratch_.resize(static_cast<size_t>(vertexCount));
@@ -255,7 +258,8 @@ class SdlRendererImpl final : public SdlRenderer {
     }
   }
   static ClipVertex ToClip(const SDL_Vertex& v) {
-    return {{v.position.x, v.position.y}, {v.tex_coord.x, v.tex_coord.y},
+    return {{v.position.x, v.position.y},
+            {v.tex_coord.x, v.tex_coord.y},
             {v.color.r / 255.0f, v.color.g / 255.0f, v.color.b / 255.0f, v.color.a / 255.0f}};
   }
   static SDL_Vertex FromClip(const ClipVertex& v) {
@@ -264,8 +268,10 @@ class SdlRendererImpl final : public SdlRenderer {
   float Extent(int a, int b, int c) const {
     const SDL_Vertex &p = scratch_[static_cast<size_t>(a)], &q = scratch_[static_cast<size_t>(b)],
                      &r = scratch_[static_cast<size_t>(c)];
-    float w = std::max({p.position.x, q.position.x, r.position.x}) - std::min({p.position.x, q.position.x, r.position.x});
-    float h = std::max({p.position.y, q.position.y, r.position.y}) - std::min({p.position.y, q.position.y, r.position.y});
+    float w = std::max({p.position.x, q.position.x, r.position.x}) -
+              std::min({p.position.x, q.position.x, r.position.x});
+    float h = std::max({p.position.y, q.position.y, r.position.y}) -
+              std::min({p.position.y, q.position.y, r.position.y});
     return std::max(w, h);
   }
   int Mid(int a, int b) {
@@ -293,8 +299,8 @@ class SdlRendererImpl final : public SdlRenderer {
   SDL_Texture* SupersampleTarget() {
     if (ss_ <= 1 || viewport_.w <= 0 || viewport_.h <= 0) return nullptr;
     if (!ssTarget_) {
-      ssTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, viewport_.w * ss_,
-                                    viewport_.h * ss_);
+      ssTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                    viewport_.w * ss_, viewport_.h * ss_);
       if (ssTarget_) {
         SDL_SetTextureScaleMode(ssTarget_, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(ssTarget_, SDL_BLENDMODE_NONE);

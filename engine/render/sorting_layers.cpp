@@ -2,7 +2,6 @@
 #include "engine/render/sorting_layers.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
@@ -47,7 +46,8 @@ void SortingLayers::Load() {
     f.Read("layers", names);
     for (size_t i = 0; i < names.size(); ++i) {
       if (names[i].empty()) f.Fail("layers", "a layer needs a name");
-      if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) != names.begin() + static_cast<long>(i))
+      if (std::find(names.begin(), names.begin() + static_cast<long>(i), names[i]) !=
+          names.begin() + static_cast<long>(i))
         f.Fail("layers", "layer '" + names[i] + "' is named twice");
     }
   }

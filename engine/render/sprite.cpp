@@ -3,7 +3,6 @@
 
 #include <map>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
@@ -71,7 +70,8 @@ const Sprite& Load(std::string_view name) {
   const nlohmann::json& json = Content::Json(path);
   SpriteRecipe recipe = SpriteRecipe::FromJson(json, Content::FileOf(path));
   auto texture = std::make_shared<SpriteTexture>(recipe.Rasterize(), recipe.filter);
-  auto sprite = std::make_unique<Sprite>(std::string(name), std::move(texture), recipe.pixelsPerUnit, recipe.pivot);
+  auto sprite =
+      std::make_unique<Sprite>(std::string(name), std::move(texture), recipe.pixelsPerUnit, recipe.pivot);
   const Sprite& ref = *sprite;
   cache.emplace(std::string(name), std::move(sprite));
   return ref;

@@ -27,7 +27,7 @@ float PolygonDistance(Vec2 p, const std::vector<Vec2>& v) {
     float len2 = e.LengthSquared();
     float t = len2 > 0 ? std::clamp(Vec2::Dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
     d2 = std::min(d2, (w - e * t).LengthSquared());
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = Cross(e, w) > 0;
+    bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = Cross(e, w)> 0;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
   }
   return sign * std::sqrt(d2);
@@ -147,7 +147,8 @@ Image SpriteRecipe::Rasterize() const {
           continue;
         }
         // A gradient is tinted by the layer's colour (white unless given).
-        Color c = layer.gradient.kind == GradientKind::None ? layer.color : layer.gradient.Sample(p) * layer.color;
+        Color c =
+            layer.gradient.kind == GradientKind::None ? layer.color : layer.gradient.Sample(p) * layer.color;
         float a = std::clamp(c.a * cov, 0.0f, 1.0f);
         float sr = c.r * a, sg = c.g * a, sb = c.b * a;
         if (layer.blend == LayerBlend::Add) {
@@ -195,7 +196,8 @@ Image SpriteRecipe::Rasterize() const {
           }
         }
         if (n == 0) continue;
-        img.Set(x, y, {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0});
+        img.Set(x, y,
+                {static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0});
         next[i] = 1;
         changed = true;
       }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/fields.h"
@@ -96,7 +95,8 @@ ShapeLayer ReadLayer(const Fields& f) {
     l.shape = ShapeKind::Polygon;
     l.points = ReadPoints(f, "points");
     if (l.points.empty() && shape == "triangle") {
-      l.points = {{-l.size.x * 0.5f, -l.size.y * 0.5f}, {l.size.x * 0.5f, -l.size.y * 0.5f}, {0, l.size.y * 0.5f}};
+      l.points = {
+          {-l.size.x * 0.5f, -l.size.y * 0.5f}, {l.size.x * 0.5f, -l.size.y * 0.5f}, {0, l.size.y * 0.5f}};
     }
     if (l.points.size() < 3) f.Fail("points", "a polygon needs at least 3 points");
   } else if (shape == "star") {
@@ -122,13 +122,15 @@ ShapeLayer ReadLayer(const Fields& f) {
   f.Read("color", l.color);
   if (f.Has("gradient")) l.gradient = ReadGradient(f.Object("gradient"));
   f.Read("opacity", l.opacity);
-  f.ReadEnum("mode", l.mode, {{"fill", PaintMode::Fill}, {"stroke", PaintMode::Stroke}, {"glow", PaintMode::Glow}});
+  f.ReadEnum("mode", l.mode,
+             {{"fill", PaintMode::Fill}, {"stroke", PaintMode::Stroke}, {"glow", PaintMode::Glow}});
   f.Read("softness", l.softness);
   if (l.mode == PaintMode::Stroke) f.Read("width", l.strokeWidth);
   f.Read("glow", l.glow);
   f.Read("glowPower", l.glowPower);
   f.Read("inner", l.inner);
-  f.ReadEnum("blend", l.blend, {{"over", LayerBlend::Over}, {"add", LayerBlend::Add}, {"erase", LayerBlend::Erase}});
+  f.ReadEnum("blend", l.blend,
+             {{"over", LayerBlend::Over}, {"add", LayerBlend::Add}, {"erase", LayerBlend::Erase}});
   if (l.softness < 0) f.Fail("softness", "must not be negative");
   if (l.mode == PaintMode::Stroke && !(l.strokeWidth > 0)) f.Fail("width", "must be above 0");
   if (l.mode == PaintMode::Glow && !(l.glow > 0)) f.Fail("glow", "must be above 0");

@@ -16,11 +16,10 @@
 // "inner": brightness inside the shape, 1 by default). Blend: "over" (default), "add", "erase".
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/math.h"
 #include "engine/render/image.h"
@@ -67,7 +66,7 @@ struct ShapeLayer {
   float opacity = 1;
 
   PaintMode mode = PaintMode::Fill;
-  float softness = 0;   ///< pixels of extra edge blur
+  float softness = 0;  ///< pixels of extra edge blur
   float strokeWidth = 2;
   float glow = 8;       ///< pixels past the edge
   float glowPower = 2;  ///< falloff curve; higher is tighter

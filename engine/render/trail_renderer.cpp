@@ -116,8 +116,9 @@ void TrailRenderer::Draw(RenderContext& context) const {
       indices_.insert(indices_.end(), quad, quad + 6);
     }
   }
-  context.List().AddTriangles(s.Texture().Texture(), blend, vertices_.data(), static_cast<int>(vertices_.size()),
-                              indices_.data(), static_cast<int>(indices_.size()));
+  context.List().AddTriangles(s.Texture().Texture(), blend, vertices_.data(),
+                              static_cast<int>(vertices_.size()), indices_.data(),
+                              static_cast<int>(indices_.size()));
 }
 
 void TrailRenderer::OnEnable() {

@@ -20,7 +20,7 @@ class TrailRenderer : public WorldRenderer {
  public:
   TrailRenderer();
 
-  float time = 0.5f;  ///< seconds a point lives
+  float time = 0.5f;        ///< seconds a point lives
   float startWidth = 0.2f;  ///< world units at the head
   float endWidth = 0;       ///< world units at the tail
   /// When not empty: widths (world units) at evenly spaced places from head to tail, replacing
@@ -73,7 +73,7 @@ class TrailRenderer : public WorldRenderer {
   const Point& At(int i) const { return points_[static_cast<size_t>((head_ + i) % points_.size())]; }
 
   std::vector<Point> points_;
-  int head_ = 0;   // index of the oldest point
+  int head_ = 0;  // index of the oldest point
   int count_ = 0;
   float clock_ = 0;
   const Sprite* sprite_ = nullptr;

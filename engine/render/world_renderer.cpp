@@ -37,7 +37,8 @@ void WorldRenderer::ReadSortingFields(const Fields& fields) {
   std::string layer;
   fields.Read("sortingLayer", layer);
   if (!layer.empty()) {
-    if (SortingLayers::IndexOf(layer) < 0) fields.Fail("sortingLayer", "unknown sorting layer '" + layer + "'");
+    if (SortingLayers::IndexOf(layer) < 0)
+      fields.Fail("sortingLayer", "unknown sorting layer '" + layer + "'");
     SetSortingLayerName(layer);
   }
   fields.Read("sortingOrder", order_);

@@ -33,7 +33,8 @@ TEST_F(CameraTest, ScreenAndWorldPointsRoundTrip) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " size " << c.size << " angle " << c.angle);
     tw::Screen::SetSize(c.w, c.h);
     tw::Camera* cam = MakeCamera(c.size, c.at, c.angle);
-    for (Vec3 world : {Vec3{c.at.x, c.at.y, 0}, Vec3{c.at.x + 1.25f, c.at.y - 3, 5}, Vec3{c.at.x - 7, c.at.y + 2, -3}}) {
+    for (Vec3 world :
+         {Vec3{c.at.x, c.at.y, 0}, Vec3{c.at.x + 1.25f, c.at.y - 3, 5}, Vec3{c.at.x - 7, c.at.y + 2, -3}}) {
       Vec3 screen = cam->WorldToScreenPoint(world);
       ExpectNear(cam->ScreenToWorldPoint(screen), world);
       EXPECT_NEAR(screen.z, world.z + 10, 1e-4f);  // depth in front of the camera at z -10

@@ -1,11 +1,12 @@
 // Draw lists and the null renderer: batching by texture, blend and clip; nested clips; what the
 // null renderer counts; where the picture sits in a window of another shape.
+#include "engine/render/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/platform/screen.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 
 namespace {
@@ -97,9 +98,12 @@ TEST(Screen, APictureTooWideForTheDesignGetsBars) {
     tw::PictureRect expected;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},   {540, 1200, {0, 0, 540, 1200}},  // taller phones use the whole height
-      {1280, 960, {370, 0, 540, 960}}, {541, 960, {0, 0, 540, 960}},
-      {1920, 1080, {656, 0, 608, 1080}}, {0, 0, {0, 0, 1, 1}},
+      {540, 960, {0, 0, 540, 960}},
+      {540, 1200, {0, 0, 540, 1200}},  // taller phones use the whole height
+      {1280, 960, {370, 0, 540, 960}},
+      {541, 960, {0, 0, 540, 960}},
+      {1920, 1080, {656, 0, 608, 1080}},
+      {0, 0, {0, 0, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -113,7 +117,8 @@ TEST(Screen, DotsPerInchFallBackWhenThePlatformCannotTell) {
   EXPECT_FALSE(tw::Screen::DisplayMetricsDpi().has_value());
   tw::Screen::SetDpi(401);
   EXPECT_FLOAT_EQ(tw::Screen::Dpi(), 401);
-  for (float bad : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+  for (float bad :
+       {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
     tw::Screen::SetDpi(bad);
     EXPECT_FLOAT_EQ(tw::Screen::Dpi(), tw::Screen::DefaultDpi);
   }

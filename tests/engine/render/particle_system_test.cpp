@@ -1,9 +1,10 @@
 // Particle systems: the fixed pool, emission by time, distance and bursts, the play/stop cycle,
 // start colours, and emission directions through the object's transform.
+#include "engine/render/particle_system.h"
+
 #include <algorithm>
 
 #include "engine/core/random.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/render_context.h"
 #include "render_test_scene.h"
 
@@ -166,7 +167,8 @@ TEST_F(ParticleTest, TwoColorStartPicksBetweenTheColours) {
   ps->Emit(3);
   list.Clear();
   ps->Draw(ctx);
-  for (const tw::Vertex& v : list.Vertices()) EXPECT_EQ((tw::Rgba8{v.r, v.g, v.b, v.a}), (tw::Rgba8{0, 255, 0, 128}));
+  for (const tw::Vertex& v : list.Vertices())
+    EXPECT_EQ((tw::Rgba8{v.r, v.g, v.b, v.a}), (tw::Rgba8{0, 255, 0, 128}));
 }
 
 TEST_F(ParticleTest, DirectionsAndSpacesFollowTheTransform) {

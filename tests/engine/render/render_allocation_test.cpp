@@ -29,9 +29,11 @@ TEST_F(RenderAllocation, SteadyFramesAllocateNothing) {
   const tw::Sprite* b = MakeSprite(16, 4, 8);
   std::vector<tw::SpriteRenderer*> movers;
   for (int i = 0; i < 40; ++i) {
-    auto* r = MakeSprite("s", i % 3 ? a : b, {i * 0.3f - 6, (i % 7) - 3.0f, 0}, i % 2 ? "Default" : "Lines", i % 5);
-    r->maskInteraction = i % 4 == 0 ? tw::MaskInteraction::VisibleOutsideMask
-                                    : (i % 4 == 1 ? tw::MaskInteraction::VisibleInsideMask : tw::MaskInteraction::None);
+    auto* r =
+        MakeSprite("s", i % 3 ? a : b, {i * 0.3f - 6, (i % 7) - 3.0f, 0}, i % 2 ? "Default" : "Lines", i % 5);
+    r->maskInteraction =
+        i % 4 == 0 ? tw::MaskInteraction::VisibleOutsideMask
+                   : (i % 4 == 1 ? tw::MaskInteraction::VisibleInsideMask : tw::MaskInteraction::None);
     movers.push_back(r);
   }
   for (int i = 0; i < 3; ++i) {

@@ -24,7 +24,8 @@ class RenderFields : public ::testing::Test {
     tw::RegisterRenderComponents();
     tw::Content::SetRoot(dir.Path().string());
     dir.Write("Settings/sorting_layers.json", R"({"layers": ["Back", "Default", "Front"]})");
-    dir.Write("Sprites/dot.json", R"({"size": [8, 8], "pixelsPerUnit": 8, "layers": [{"shape": "circle", "radius": 3}]})");
+    dir.Write("Sprites/dot.json",
+              R"({"size": [8, 8], "pixelsPerUnit": 8, "layers": [{"shape": "circle", "radius": 3}]})");
   }
   ~RenderFields() override {
     rt.DestroyAll();

@@ -39,13 +39,13 @@ TEST_F(RenderSystemTest, SortsByLayerThenOrderThenDepthThenCreation) {
   auto* unknown = MakeSprite("unknown layer", MakeSprite(10, 10), {0, 0, 0}, "NoSuchLayer", 1);
   EXPECT_EQ(unknown->SortingLayerName(), "Default");
   Frame();
-  std::vector<uint32_t> expected = {Id(back),  Id(defaultLow), Id(unknown), Id(defaultHigh), Id(far),
-                                    Id(near),  Id(player),     Id(first),   Id(second)};
+  std::vector<uint32_t> expected = {Id(back), Id(defaultLow), Id(unknown), Id(defaultHigh), Id(far),
+                                    Id(near), Id(player),     Id(first),   Id(second)};
   EXPECT_EQ(DrawnTextures(), expected);
 }
 
 TEST_F(RenderSystemTest, CullsWhatLiesOutsideTheViewAndWhatIsOff) {
-  MakeCamera(5);  // view x -2.8125..2.8125, y -5..5
+  MakeCamera(5);                           // view x -2.8125..2.8125, y -5..5
   const tw::Sprite* s = MakeSprite(1, 1);  // one unit square
   MakeSprite("inside", s, {0, 0, 0});
   MakeSprite("touching the edge", s, {3.3f, 0, 0});  // reaches x 2.8
@@ -118,8 +118,8 @@ TEST_F(RenderSystemTest, OverlaysAreDrawnAfterTheWorldWithTheCamerasView) {
   tw::RenderOverlays::Remove(&overlay);
   EXPECT_EQ(calls, 1);
   ASSERT_EQ(system.LastFrame().Commands().size(), 2u);
-  EXPECT_TRUE(system.LastFrame().Commands()[0].texture);    // the world sprite
-  EXPECT_FALSE(system.LastFrame().Commands()[1].texture);   // the overlay's flat rectangle
+  EXPECT_TRUE(system.LastFrame().Commands()[0].texture);   // the world sprite
+  EXPECT_FALSE(system.LastFrame().Commands()[1].texture);  // the overlay's flat rectangle
   EXPECT_TRUE(system.LastFrame().Commands()[1].clipped);
   EXPECT_EQ(Stats().clippedCalls, 1);
   EXPECT_EQ(overlay.lastView.camera, cam);

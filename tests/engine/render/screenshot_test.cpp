@@ -1,7 +1,6 @@
 // The windowed game's screenshot: the game binary renders the demo scene with SDL's software
 // renderer on the dummy video driver (no display needed) and writes a frame as PNG.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <cstdlib>
@@ -38,8 +37,9 @@ class Screenshot : public ::testing::Test {
     if (!fs::exists(binary)) GTEST_SKIP() << "the game binary is not built next to the tests: " << binary;
     std::string png = dir.File("shot.png");
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy HOME='" +
-                      dir.Path().string() + "' '" + binary.string() + "' --screenshot '" + png + "' --data-dir '" +
-                      dir.Path().string() + "' " + args + " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "'";
+                      dir.Path().string() + "' '" + binary.string() + "' --screenshot '" + png +
+                      "' --data-dir '" + dir.Path().string() + "' " + args + " >'" + dir.File("out.txt") +
+                      "' 2>'" + dir.File("err.txt") + "'";
     int status = std::system(cmd.c_str());
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::string stdoutText = ReadAll(dir.File("out.txt")), stderrText = ReadAll(dir.File("err.txt"));

@@ -1,16 +1,16 @@
 // Painting sprite recipes: anti-aliased edges, glow falloff, gradients, erasing, colour bleed into
 // transparent pixels, and recipe files that fail loudly, naming the field.
+#include "engine/render/sprite_recipe.h"
+
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <nlohmann/json.hpp>
-
-#include <stb_image.h>
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite.h"
-#include "engine/render/sprite_recipe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,10 +18,13 @@ namespace {
 using nlohmann::json;
 using tw::SpriteRecipe;
 
-tw::Image Paint(const char* text) { return SpriteRecipe::FromJson(json::parse(text), "test.json").Rasterize(); }
+tw::Image Paint(const char* text) {
+  return SpriteRecipe::FromJson(json::parse(text), "test.json").Rasterize();
+}
 
 TEST(SpriteRecipe, CircleIsOpaqueInsideClearOutsideAndSmoothAtTheEdge) {
-  tw::Image img = Paint(R"({"size": [64, 64], "layers": [{"shape": "circle", "radius": 23.6, "color": "#FF8000"}]})");
+  tw::Image img =
+      Paint(R"({"size": [64, 64], "layers": [{"shape": "circle", "radius": 23.6, "color": "#FF8000"}]})");
   ASSERT_EQ(img.Width(), 64);
   EXPECT_EQ(img.At(32, 32), (tw::Rgba8{255, 128, 0, 255}));
   EXPECT_EQ(img.At(0, 0).a, 0);
@@ -63,7 +66,7 @@ TEST(SpriteRecipe, GradientsStrokesAndErase) {
 
   tw::Image ring = Paint(R"({"size": [64, 64], "layers": [
       {"shape": "circle", "radius": 20, "mode": "stroke", "width": 4, "color": "#FFFFFF"}]})");
-  EXPECT_EQ(ring.At(32, 32).a, 0);       // the middle of a stroked circle is empty
+  EXPECT_EQ(ring.At(32, 32).a, 0);         // the middle of a stroked circle is empty
   EXPECT_EQ(ring.At(32 + 20, 32).a, 255);  // on the edge
 
   tw::Image holed = Paint(R"({"size": [64, 64], "layers": [
@@ -81,10 +84,12 @@ TEST(SpriteRecipe, ShapesCoverWhatTheyShould) {
   const Case cases[] = {
       {R"({"shape": "ellipse", "radii": [28, 8]})", 32 + 24, 32, 32, 32 - 12},
       {R"({"shape": "capsule", "size": [50, 12]})", 32 + 22, 32, 32, 32 + 9},
-      {R"({"shape": "capsule", "from": [-20, -20], "to": [20, 20], "radius": 3})", 32 + 15, 32 - 15, 32 + 15, 32 + 15},
+      {R"({"shape": "capsule", "from": [-20, -20], "to": [20, 20], "radius": 3})", 32 + 15, 32 - 15, 32 + 15,
+       32 + 15},
       {R"({"shape": "triangle", "size": [40, 40]})", 32, 32 + 16, 32 - 18, 32 - 16},
       {R"({"shape": "star", "count": 5, "radius": 28, "innerRadius": 8})", 32, 32 - 24, 32 + 20, 32 - 20},
-      {R"({"shape": "polygon", "points": [[-10, -10], [10, -10], [10, 10], [-10, 10]], "angle": 45})", 32 + 12, 32, 32 + 9, 32 - 9},
+      {R"({"shape": "polygon", "points": [[-10, -10], [10, -10], [10, 10], [-10, 10]], "angle": 45})",
+       32 + 12, 32, 32 + 9, 32 - 9},
       {R"({"shape": "ring", "radius": 20, "width": 6})", 32 + 20, 32, 32, 32},
   };
   for (const Case& c : cases) {
@@ -116,7 +121,8 @@ TEST(SpriteRecipe, MalformedRecipesNameTheField) {
       {R"({"size": [8, 8], "layers": [{"shape": "circle", "mode": "sparkle"}]})", "layers[0].mode"},
       {R"({"size": [8, 8], "layers": [{"shape": "circle", "color": "red"}]})", "layers[0].color"},
       {R"({"size": [8, 8], "layers": [{"shape": "full", "gradient": {"type": "linear", "colors": ["#FFFFFF", "#000000"],
-          "positions": [0]}}]})", "layers[0].gradient.positions"},
+          "positions": [0]}}]})",
+       "layers[0].gradient.positions"},
       {R"({"size": [8, 8], "layers": [{"shape": "full", "gradient": {"type": "radial", "radius": 0, "colors": ["#FFFFFF"]}}]})",
        "layers[0].gradient.radius"},
   };

@@ -28,7 +28,7 @@ TEST_F(SpriteRendererTest, BoundsFollowScaleAngleAndMirroredParents) {
   };
   const Case cases[] = {
       {{1, 1, 1}, 0, 10, 14, -1, 1},
-      {{-1, 1, 1}, 0, 6, 10, -1, 1},   // a mirrored parent puts the bar on the other side of the pivot
+      {{-1, 1, 1}, 0, 6, 10, -1, 1},  // a mirrored parent puts the bar on the other side of the pivot
       {{2, 0.5f, 1}, 0, 10, 18, -0.5f, 0.5f},
       {{1, 1, 1}, 90, 9, 11, 0, 4},
   };
@@ -93,7 +93,8 @@ TEST_F(SpriteRendererTest, ACameraDrawsIntoItsTargetAtTheTargetsSize) {
   ASSERT_TRUE(target.ReadPixels(picture));
   EXPECT_EQ(picture.Width(), 576);
   EXPECT_EQ(picture.Height(), 1024);
-  EXPECT_EQ(picture.At(0, 0), (tw::Rgba8{51, 102, 153, 255}));  // the null renderer's picture is the clear colour
+  EXPECT_EQ(picture.At(0, 0),
+            (tw::Rgba8{51, 102, 153, 255}));  // the null renderer's picture is the clear colour
   cam->SetTargetTexture(nullptr);
 }
 

@@ -1,7 +1,8 @@
 // Trails: points recorded as the object moves, expiring after their time, kept in a ring; clearing;
 // the drawn strip's width and colour from head to tail.
-#include "engine/render/render_context.h"
 #include "engine/render/trail_renderer.h"
+
+#include "engine/render/render_context.h"
 #include "render_test_scene.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST_F(TrailTest, RecordsMovesOfAtLeastTheMinimumDistance) {
 TEST_F(TrailTest, PointsExpireAfterTheirTime) {
   TrailRenderer* t = Make();
   for (int i = 0; i < 10; ++i) MoveAndStep(t, {i * 1.0f, 0}, 0.25f);  // a point every 0.25 s
-  EXPECT_EQ(t->PositionCount(), 4);  // the last second's worth
+  EXPECT_EQ(t->PositionCount(), 4);                                   // the last second's worth
   EXPECT_FLOAT_EQ(t->GetPosition(0).x, 6);
   t->emitting = false;
   for (int i = 0; i < 4; ++i) t->Step(0.3f);

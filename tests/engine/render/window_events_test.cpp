@@ -61,7 +61,7 @@ TEST(WindowEvents, TouchesGetTheirOwnFingersAndTouchMadeMouseEventsAreDropped) {
   t.Translate(Finger(K::FingerMove, 12, 0.3f, 0.75f), q);
   t.Translate(Finger(K::FingerUp, 77, 0.5f, 0.5f), q);
   t.Translate(Finger(K::FingerMove, 5, 0.1f, 0.1f), q);  // a touch that never began
-  t.Translate(Finger(K::FingerDown, 99, 0, 0), q);      // takes the free finger 0 again
+  t.Translate(Finger(K::FingerDown, 99, 0, 0), q);       // takes the free finger 0 again
   auto events = Take(q);
   ASSERT_EQ(events.size(), 5u);
   EXPECT_EQ(events[0].finger, 0);
