@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
@@ -53,12 +54,23 @@ Sprite::Sprite(std::string name, std::shared_ptr<SpriteTexture> texture, float p
 
 namespace {
 
-std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Cache() {
-  static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> cache;
+using SpriteMap = std::map<std::string, std::unique_ptr<Sprite>, std::less<>>;
+
+// Sprites forgotten by a content reload stay alive: renderers may still point at them.
+std::vector<std::unique_ptr<Sprite>>& Retired() {
+  static std::vector<std::unique_ptr<Sprite>> retired;
+  return retired;
+}
+
+SpriteMap& Cache() {
+  static SpriteMap cache;
   static bool listening = false;
   if (!listening) {
     listening = true;
-    Content::AddCacheListener([] { Cache().clear(); });
+    Content::AddCacheListener([] {
+      for (auto& [name, sprite] : Cache()) Retired().push_back(std::move(sprite));
+      Cache().clear();
+    });
   }
   return cache;
 }

@@ -42,7 +42,8 @@ struct PixelRect {
 class Sprite {
  public:
   /// The content sprite `name` (content/Sprites/<name>.json), rasterised on first use and kept for
-  /// the life of the process (until Content::ClearCache). Throws ContentError, naming the file and
+  /// the life of the process (Content::ClearCache makes the next Get paint it afresh; the old one
+  /// stays valid for whoever holds it). Throws ContentError, naming the file and
   /// the field, when the file is missing or its recipe is malformed.
   static const Sprite& Get(std::string_view name);
   /// Like Get, but nullptr when there is no such file (a malformed file still throws).
