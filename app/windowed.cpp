@@ -20,6 +20,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/ttf_fonts.h"
 
 namespace tidewell::app {
@@ -122,8 +123,14 @@ int RunWindowed(const WindowedOptions& options) {
   };
   applyScreen();
   tw::Renderer::SetCurrent(renderer.get());
+  // Broken content throws out of here; the renderer must not stay installed once it is gone.
+  struct Uninstall {
+    ~Uninstall() { tw::Renderer::SetCurrent(nullptr); }
+  } uninstall;
   // Without the font files texts keep the fixed-metric stand-in: the game still runs.
   tw::InstallTtfFonts();
+  // Every sprite is painted now (a third of a second), not in the middle of a run.
+  tw::Sprite::PaintAll();
 
   int exitCode = 0;
   {

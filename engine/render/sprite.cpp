@@ -3,27 +3,40 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "engine/render/sprite_recipe.h"
 
 namespace tw {
 
-SpriteTexture::SpriteTexture(Image image, TextureFilter filter) : image_(std::move(image)), filter_(filter) {}
+SpriteTexture::SpriteTexture(Image image, TextureFilter filter)
+    : image_(std::move(image)), width_(image_.Width()), height_(image_.Height()), filter_(filter) {}
+
+SpriteTexture::SpriteTexture(int width, int height, std::function<Image()> paint, TextureFilter filter)
+    : paint_(std::move(paint)), width_(width), height_(height), filter_(filter) {}
+
+const Image& SpriteTexture::Picture() const {
+  if (paint_) {
+    image_ = paint_();
+    paint_ = nullptr;
+  }
+  return image_;
+}
 
 TextureId SpriteTexture::Texture() const {
-  if (image_.Empty()) return {};
+  const Image& image = Picture();
+  if (image.Empty()) return {};
   Renderer& r = Renderer::Current();
   if (serial_ != Renderer::CurrentSerial() || !texture_) {
-    texture_ = r.CreateTexture(image_, filter_);
+    texture_ = r.CreateTexture(image, filter_);
     serial_ = Renderer::CurrentSerial();
     dirty_ = false;
   } else if (dirty_) {
-    if (!r.UpdateTexture(texture_, image_)) {
+    if (!r.UpdateTexture(texture_, image)) {
       r.DestroyTexture(texture_);
-      texture_ = r.CreateTexture(image_, filter_);
+      texture_ = r.CreateTexture(image, filter_);
     }
     dirty_ = false;
   }
@@ -32,6 +45,9 @@ TextureId SpriteTexture::Texture() const {
 
 void SpriteTexture::SetPicture(Image image) {
   image_ = std::move(image);
+  paint_ = nullptr;
+  width_ = image_.Width();
+  height_ = image_.Height();
   dirty_ = true;
 }
 
@@ -81,9 +97,13 @@ const Sprite& Load(std::string_view name) {
   std::string path = "Sprites/" + std::string(name);
   const nlohmann::json& json = Content::Json(path);
   SpriteRecipe recipe = SpriteRecipe::FromJson(json, Content::FileOf(path));
-  auto texture = std::make_shared<SpriteTexture>(recipe.Rasterize(), recipe.filter);
-  auto sprite =
-      std::make_unique<Sprite>(std::string(name), std::move(texture), recipe.pixelsPerUnit, recipe.pivot);
+  int w = recipe.width, h = recipe.height;
+  float ppu = recipe.pixelsPerUnit;
+  Vec2 pivot = recipe.pivot;
+  TextureFilter filter = recipe.filter;
+  auto texture = std::make_shared<SpriteTexture>(
+      w, h, [r = std::move(recipe)] { return r.Rasterize(); }, filter);
+  auto sprite = std::make_unique<Sprite>(std::string(name), std::move(texture), ppu, pivot);
   const Sprite& ref = *sprite;
   cache.emplace(std::string(name), std::move(sprite));
   return ref;
@@ -92,6 +112,14 @@ const Sprite& Load(std::string_view name) {
 }  // namespace
 
 const Sprite& Sprite::Get(std::string_view name) { return Load(name); }
+
+void Sprite::PaintAll() {
+  for (const std::string& path : Content::List("Sprites")) {
+    std::string_view name(path);
+    name.remove_prefix(name.find('/') + 1);
+    Load(name).Texture().Picture();
+  }
+}
 
 const Sprite* Sprite::Find(std::string_view name) {
   auto& cache = Cache();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,20 +15,29 @@
 namespace tw {
 
 /// A picture that becomes a texture of the current renderer when first drawn (and again after the
-/// renderer changes). Shared by every sprite cut from it.
+/// renderer changes). Shared by every sprite cut from it. A picture given by a painter is painted
+/// when it is first needed (headless runs, which never draw, never paint).
 class SpriteTexture {
  public:
   explicit SpriteTexture(Image image, TextureFilter filter = TextureFilter::Linear);
-  const Image& Picture() const { return image_; }
-  int Width() const { return image_.Width(); }
-  int Height() const { return image_.Height(); }
+  /// A width x height picture that `paint` makes on first use.
+  SpriteTexture(int width, int height, std::function<Image()> paint,
+                TextureFilter filter = TextureFilter::Linear);
+
+  /// The pixels (painted now if they were not yet).
+  const Image& Picture() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Painted() const { return !paint_; }
   /// The texture in the current renderer (made on first use); {0} for an empty picture.
   TextureId Texture() const;
   /// Replaces the picture (same or new size); the texture follows on its next use.
   void SetPicture(Image image);
 
  private:
-  Image image_;
+  mutable Image image_;
+  mutable std::function<Image()> paint_;
+  int width_ = 0, height_ = 0;
   TextureFilter filter_;
   mutable TextureId texture_{};
   mutable uint32_t serial_ = 0;
@@ -51,6 +61,9 @@ class Sprite {
   /// Built-in pictures painted in code: a soft round dot (particles) and a strip that is opaque
   /// in the middle and fades to both long edges (trails), so their edges stay smooth.
   static const Sprite& SoftDot();
+  /// Paints every content sprite now (start-up of the windowed game), so that no frame of play
+  /// waits for one. Throws ContentError for a malformed file.
+  static void PaintAll();
   static const Sprite& SoftStrip();
 
   /// A sprite showing `rect` of `texture` (the whole picture when rect is empty). `pivot` in

@@ -130,13 +130,59 @@ float ShapeLayer::Coverage(Vec2 p) const {
   return 0;
 }
 
+bool ShapeLayer::Reach(Vec2& lo, Vec2& hi) const {
+  float extra = 1.5f + softness;
+  if (mode == PaintMode::Stroke) extra += strokeWidth * 0.5f;
+  if (mode == PaintMode::Glow) extra += glow;
+  if (shape == ShapeKind::Capsule && capsuleFromEnds) {
+    float r = radius + extra;
+    lo = {std::min(from.x, to.x) - r, std::min(from.y, to.y) - r};
+    hi = {std::max(from.x, to.x) + r, std::max(from.y, to.y) + r};
+    return true;
+  }
+  float r = 0;  // how far the edge can lie from the centre, at any angle
+  switch (shape) {
+    case ShapeKind::Circle:
+      r = radius;
+      break;
+    case ShapeKind::Ellipse:
+      r = std::max(radii.x, radii.y);
+      break;
+    case ShapeKind::Ring:
+      r = radius + ringWidth * 0.5f;
+      break;
+    case ShapeKind::Rect:
+    case ShapeKind::Capsule:
+      r = 0.5f * size.Length();
+      break;
+    case ShapeKind::Polygon:
+      for (const Vec2& p : points) r = std::max(r, p.Length());
+      break;
+    case ShapeKind::Full:
+      return false;
+  }
+  r += extra;
+  lo = center - Vec2{r, r};
+  hi = center + Vec2{r, r};
+  return true;
+}
+
 Image SpriteRecipe::Rasterize() const {
   const int w = width, h = height;
   // Premultiplied RGBA while compositing.
   std::vector<float> acc(static_cast<size_t>(w) * h * 4, 0.0f);
   for (const ShapeLayer& layer : layers) {
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
+    // Only the pixels the layer can reach; pixel (x, y) has its centre at x + 0.5 - w/2, h/2 - y - 0.5.
+    int x0 = 0, y0 = 0, x1 = w, y1 = h;
+    Vec2 lo, hi;
+    if (layer.Reach(lo, hi)) {
+      x0 = std::max(0, static_cast<int>(std::floor(lo.x + w * 0.5f)));
+      x1 = std::min(w, static_cast<int>(std::ceil(hi.x + w * 0.5f)) + 1);
+      y0 = std::max(0, static_cast<int>(std::floor(h * 0.5f - hi.y)));
+      y1 = std::min(h, static_cast<int>(std::ceil(h * 0.5f - lo.y)) + 1);
+    }
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
         Vec2 p{x + 0.5f - w * 0.5f, h * 0.5f - (y + 0.5f)};
         float cov = layer.Coverage(p) * layer.opacity;
         if (cov <= 0) continue;

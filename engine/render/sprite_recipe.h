@@ -77,6 +77,8 @@ struct ShapeLayer {
   float Distance(Vec2 p) const;
   /// How much of the pixel at p the layer covers (0..1), before colour and opacity.
   float Coverage(Vec2 p) const;
+  /// A box (pixels, y up, like p) outside which Coverage is 0; false when the layer covers everything.
+  bool Reach(Vec2& min, Vec2& max) const;
 };
 
 struct SpriteRecipe {

@@ -101,6 +101,36 @@ TEST(SpriteRecipe, ShapesCoverWhatTheyShould) {
   }
 }
 
+TEST(SpriteRecipe, NothingIsCoveredOutsideALayersReach) {
+  // Painting skips the pixels outside each layer's reach, so the reach must hold all its coverage.
+  const char* layers[] = {
+      R"({"shape": "circle", "radius": 7, "center": [3, -2]})",
+      R"({"shape": "ellipse", "radii": [12, 3], "angle": 35, "softness": 4})",
+      R"({"shape": "ring", "radius": 9, "width": 3, "mode": "glow", "glow": 6})",
+      R"({"shape": "rect", "size": [20, 6], "cornerRadius": 2, "angle": 60, "mode": "stroke", "width": 3})",
+      R"({"shape": "capsule", "size": [4, 22], "angle": -20, "mode": "glow", "glow": 5, "glowPower": 0.5})",
+      R"({"shape": "capsule", "from": [-10, 4], "to": [9, -6], "radius": 2, "softness": 3})",
+      R"({"shape": "star", "count": 6, "radius": 11, "center": [-4, 4], "angle": 10})",
+      R"({"shape": "triangle", "points": [[0, 0], [14, 2], [3, 12]], "center": [-8, -8], "mode": "glow", "glow": 9})",
+  };
+  for (const char* text : layers) {
+    SCOPED_TRACE(text);
+    std::string recipe = std::string(R"({"size": [8, 8], "layers": [)") + text + "]}";
+    const SpriteRecipe parsed = SpriteRecipe::FromJson(json::parse(recipe), "t.json");
+    const tw::ShapeLayer& layer = parsed.layers[0];
+    tw::Vec2 lo, hi;
+    ASSERT_TRUE(layer.Reach(lo, hi));
+    for (float y = -60; y <= 60; y += 0.5f) {
+      for (float x = -60; x <= 60; x += 0.5f) {
+        bool outside = x < lo.x - 0.5f || x > hi.x + 0.5f || y < lo.y - 0.5f || y > hi.y + 0.5f;
+        if (outside) {
+          ASSERT_EQ(layer.Coverage({x, y}), 0.0f) << "at " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(SpriteRecipe, MalformedRecipesNameTheField) {
   struct Case {
     const char* text;
