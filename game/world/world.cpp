@@ -2,8 +2,9 @@
 //
 // Shape of the shaft: above every line comes one level whose centre lies unitsFromLineToLevel plus
 // its ActualHalfHeightPlayArea above the line, then the next line ActualHalfHeightPlayArea plus
-// unitsFromLevelToLine above that centre. A line is marked used with the number of the level below
-// it; the run's first line carries the number of the first level.
+// unitsFromLevelToLine above that centre. A line is marked used with the number of the level above
+// it (the run's first line with the first level's), so that the line under the surface, marked 100,
+// shows no light of its own.
 #include "game/world/world.h"
 
 #include <algorithm>
@@ -251,7 +252,7 @@ void World::BuildWorld(bool justAfterShortcut) {
         lastLineY = centreY + half + unitsFromLevelToLine;
         const tw::Vec3 p = line->transform().Position();
         line->transform().SetPosition(tw::Vec3{p.x, lastLineY, p.z});
-        line->Use(nextLevelNr);
+        line->Use(nextLevelNr + 1);
       }
       ActivateLinesAndLevels();
       ++nextLevelNr;
