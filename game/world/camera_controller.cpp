@@ -71,7 +71,8 @@ void CameraController::SetHeroine(tw::GameObject* player) { heroine = player; }
 void CameraController::OnCreate() {
   tw::GameObject& self = gameObject();
   cam = self.GetComponentInChildren<tw::Camera>(true);
-  if (tw::GameObject* main = self.FindChild("Main Camera")) shakeAnimator = main->GetComponent<tw::Animator>();
+  if (tw::GameObject* main = self.FindChild("Main Camera"))
+    shakeAnimator = main->GetComponent<tw::Animator>();
   timeline = self.GetComponent<tw::Timeline>();
   if (tw::GameObject* g = self.FindChild("Dark")) darkParticles = g->GetComponent<tw::ParticleSystem>();
   if (tw::GameObject* g = self.FindChild("Light")) lightParticles = g->GetComponent<tw::ParticleSystem>();
@@ -154,7 +155,8 @@ void CameraController::OnLateUpdate() {
   if (level != cachedLevel) {
     cachedLevel = level;
     const float wanted = WantedOrthographicSize(level);
-    if (cam && cam->OrthographicSize() != wanted) zoomTween.Restart(cam->OrthographicSize(), wanted, zoomDuration);
+    if (cam && cam->OrthographicSize() != wanted)
+      zoomTween.Restart(cam->OrthographicSize(), wanted, zoomDuration);
   }
 
   tw::Transform& rig = transform();

@@ -12,7 +12,7 @@ namespace tidewell {
 namespace {
 // The surface's own layers start to follow the camera when it comes this close.
 constexpr float ParallaxStartDistance = 6;
-}
+}  // namespace
 
 void Top::ReadFields(const tw::Fields& f) {
   f.Read("camera", camera);

@@ -74,7 +74,8 @@ void World::OnCreate() {
     top->SetActive(true);
     backgroundTop = top->GetComponent<Top>();
   }
-  if (tw::GameObject* g = self.FindChild("BackgroundLayer")) backgroundLayer = g->GetComponent<ParallaxLayer>();
+  if (tw::GameObject* g = self.FindChild("BackgroundLayer"))
+    backgroundLayer = g->GetComponent<ParallaxLayer>();
   if (tw::GameObject* g = self.FindChild("MidLayer")) midLayer = g->GetComponent<ParallaxLayer>();
   if (tw::GameObject* g = self.FindChild("Shortcuts")) shortcuts = g->GetComponent<ShortcutHat>();
   levelGenerator = self.GetComponent<LevelGenerator>();
@@ -101,7 +102,8 @@ void World::OnStart() {
   // The tiles are laid out as squares: the vertical pitch is the scaled width.
   if (backgroundFab && backgroundLayer) {
     for (int k = 0; k < 3; ++k) {
-      tw::GameObject* tile = backgroundFab->Instantiate(tw::Vec3{0, 0, 100}, 0, &backgroundLayer->gameObject());
+      tw::GameObject* tile =
+          backgroundFab->Instantiate(tw::Vec3{0, 0, 100}, 0, &backgroundLayer->gameObject());
       if (Background* b = tile->GetComponent<Background>()) backgrounds.push_back(b);
     }
     if (!backgrounds.empty()) {
@@ -229,8 +231,9 @@ void World::OnTutorialEnded(float squidY) {
 void World::BuildWorld(bool justAfterShortcut) {
   const bool wanted = instantiatedlevels.empty() || lastLineY - CameraCenterY() < BuildAhead;
   if (wanted && levelGenerator && levelGenerator->HasLevels(nextLevelNr)) {
-    const tw::Prefab* tmpl = justAfterShortcut && instantiatedlevels.empty() ? levelGenerator->GetEmptyLevel()
-                                                                            : levelGenerator->GetLevel(nextLevelNr);
+    const tw::Prefab* tmpl = justAfterShortcut && instantiatedlevels.empty()
+                                 ? levelGenerator->GetEmptyLevel()
+                                 : levelGenerator->GetLevel(nextLevelNr);
     Level* level = nullptr;
     if (tmpl) {
       tw::GameObject* g = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
@@ -401,7 +404,8 @@ void World::OnSurfaceLevelReenter(tw::Vec3 squidPosition) {
   if (backgroundTop) {
     tw::Transform& tt = backgroundTop->transform();
     tt.SetAngle(tt.Angle() + 180.0f);
-    if (tw::Camera* cam = camera ? camera->camera() : nullptr) tt.SetPosition(cam->ScreenToWorldPoint(screenPoint));
+    if (tw::Camera* cam = camera ? camera->camera() : nullptr)
+      tt.SetPosition(cam->ScreenToWorldPoint(screenPoint));
   }
   nextLevelNr = CurrentLevel() + 1;
   for (ParallaxLayer* layer : {midLayer, backgroundLayer}) {

@@ -120,7 +120,6 @@ class World : public tw::Component {
   void NewWorldRefresh();
   void ResetAllLines();
   void DestroyLevels();
-  void PlaceBackgroundsFrom(float y0, bool local);
   MidLayerScenery* GetUnusedScenery();
 
   // Editor fields.

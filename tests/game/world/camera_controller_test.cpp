@@ -14,7 +14,8 @@ TEST(CameraRules, ZoomTableByLevel) {
   const std::pair<int, float> cases[] = {{-2, 0},     {-1, 0},     {0, 0.2f},   {19, 0.2f},  {20, 0.34f},
                                          {39, 0.34f}, {40, 0.48f}, {59, 0.48f}, {60, 0.62f}, {79, 0.62f},
                                          {80, 0.74f}, {99, 0.74f}, {100, 0.74f}};
-  for (auto [level, fraction] : cases) EXPECT_FLOAT_EQ(CameraController::ZoomFraction(level), fraction) << level;
+  for (auto [level, fraction] : cases)
+    EXPECT_FLOAT_EQ(CameraController::ZoomFraction(level), fraction) << level;
 }
 
 TEST(CameraRules, DisplayMetricsAreUsedOnlyWithinTenPercentOfTheEngineValue) {
@@ -39,7 +40,9 @@ TEST_F(CameraControllerTest, DesignSizesAndZoomRangeFollowTheScreenShape) {
   struct Case {
     int w, h;
     float minFactor, maxFactor;  // of the editor's orthographic size
-  } cases[] = {{540, 960, 0.5f, 1.0f}, {540, 1080, 0.5625f, 1.125f}, {1080, 2340, 0.609375f, 1.21875f},
+  } cases[] = {{540, 960, 0.5f, 1.0f},
+               {540, 1080, 0.5625f, 1.125f},
+               {1080, 2340, 0.609375f, 1.21875f},
                {768, 1024, 0.5f, 0.75f}};
   for (const Case& c : cases) {
     rt.DestroyAll();
@@ -59,9 +62,10 @@ TEST_F(CameraControllerTest, DesignSizesAndZoomRangeFollowTheScreenShape) {
 TEST_F(CameraControllerTest, WantedSizesOnAPortraitScreen) {
   MakeCamera();
   const float s = 8;
-  const std::pair<int, float> cases[] = {{-2, 0.5f}, {-1, 0.5f}, {0, 0.6f}, {19, 0.6f}, {20, 0.67f},
+  const std::pair<int, float> cases[] = {{-2, 0.5f},  {-1, 0.5f},  {0, 0.6f},   {19, 0.6f},  {20, 0.67f},
                                          {40, 0.74f}, {60, 0.81f}, {80, 0.87f}, {99, 0.87f}, {100, 0.87f}};
-  for (auto [level, factor] : cases) EXPECT_NEAR(cam->WantedOrthographicSize(level), factor * s, 1e-4) << level;
+  for (auto [level, factor] : cases)
+    EXPECT_NEAR(cam->WantedOrthographicSize(level), factor * s, 1e-4) << level;
   EXPECT_FLOAT_EQ(cam->TutorialOrthgraphicSize(), 0.5f * s);
   EXPECT_NEAR(cam->GetCurrentZoom(), 0.5f, 1e-5);
 }
@@ -108,7 +112,7 @@ TEST_F(CameraControllerTest, GameMoveTweensTheOffsetsFromWhereTheCameraIs) {
   EXPECT_FLOAT_EQ(rig->transform().Position().z, -10);
   player->transform().SetPosition(tw::Vec3{0, -7, 0});
   cam->TweenSquidToTutorialPosition(true);
-  EXPECT_FLOAT_EQ(cam->OffsetX(), 1.2f);  // the rig's room for the buttons, at once
+  EXPECT_FLOAT_EQ(cam->OffsetX(), 1.2f);    // the rig's room for the buttons, at once
   EXPECT_NEAR(cam->OffsetY(), 7.5f, 1e-4);  // starts from the present distance
   Step(70);
   EXPECT_NEAR(cam->OffsetY(), 0.5f, 1e-4);

@@ -32,7 +32,8 @@ TEST_F(WorldBackdropTest, TilesAreSquaresAsWideAsTheDesignAndStackFromTheViewBot
     EXPECT_NEAR(b->GetBounds().Width(), width, 1e-3);
     // Placed with the layer at the origin; the layer has since followed the camera's first move.
     const float layerY = world->BackgroundLayer()->transform().Position().y;
-    EXPECT_NEAR(b->transform().Position().y - layerY, world->StartCamMinY() + k * world->BackgroundSize(), 1e-4);
+    EXPECT_NEAR(b->transform().Position().y - layerY, world->StartCamMinY() + k * world->BackgroundSize(),
+                1e-4);
   }
   // The rig starts at the origin: the view's bottom edge on the first frame.
   EXPECT_NEAR(world->StartCamMinY(), -cam->OrthoSize().min, 1e-4);
@@ -51,7 +52,8 @@ TEST_F(WorldBackdropTest, TheTileLeftBelowMovesAboveTheOthers) {
   EXPECT_GT(CameraY() - half, firstTop - 1);
   // The three tiles stay one pitch apart, bottom to top.
   for (size_t k = 1; k < 3; ++k)
-    EXPECT_NEAR(world->Backgrounds()[k]->transform().Position().y - world->Backgrounds()[k - 1]->transform().Position().y,
+    EXPECT_NEAR(world->Backgrounds()[k]->transform().Position().y -
+                    world->Backgrounds()[k - 1]->transform().Position().y,
                 world->BackgroundSize(), 1e-3);
 }
 
@@ -116,7 +118,8 @@ TEST_F(WorldBackdropTest, ANewWorldSwitchesThePiecesAndTheTileImage) {
   for (MidLayerScenery* m : oldPieces) EXPECT_FALSE(m->InUse());
   WorldManager* wm = WorldManager::Instance();
   EXPECT_EQ(world->Mids(), world->SceneryOf(wm->World(2).scenery));
-  for (Background* b : world->Backgrounds()) EXPECT_EQ(b->Sprite()->GetSprite(), &tw::Sprite::Get("bg_world2"));
+  for (Background* b : world->Backgrounds())
+    EXPECT_EQ(b->Sprite()->GetSprite(), &tw::Sprite::Get("bg_world2"));
 }
 
 TEST_F(WorldBackdropTest, GameOverFadesEveryTileAndResetHidesTheOverlay) {
@@ -141,7 +144,8 @@ TEST_F(WorldBackdropTest, ReentryLaysTheBackdropOutAgainNearTheOriginAndKeepsThe
   world->MidLayer()->transform().SetPosition(tw::Vec3{-0.2f, 80, 0});
   run.level = 100;
   CameraTo(302);
-  const tw::Vec3 screenBefore = cam->camera()->WorldToScreenPoint(world->BackgroundTop()->transform().Position());
+  const tw::Vec3 screenBefore =
+      cam->camera()->WorldToScreenPoint(world->BackgroundTop()->transform().Position());
 
   world->OnSurfaceLevelReenterBefore();
   cam->OnSurfaceLevelReenter();  // the run controller turns the camera first

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animator_system.h"
@@ -64,11 +63,17 @@ class RuntimeFixture : public ::testing::Test {
     tw::ClockRegistry::Reset();
     tw::Random::Seed(5);
   }
-  ~RuntimeFixture() override { rt.DestroyAll(); tw::Screen::Reset(); }
+  ~RuntimeFixture() override {
+    rt.DestroyAll();
+    tw::Screen::Reset();
+  }
 
   void MakeWorldManager() {
-    nlohmann::json j = {{"world1", "Worlds/World1"}, {"world2", "Worlds/World2"}, {"world3", "Worlds/World3"},
-                        {"world4", "Worlds/World4"}, {"world5", "Worlds/World5"}};
+    nlohmann::json j = {{"world1", "Worlds/World1"},
+                        {"world2", "Worlds/World2"},
+                        {"world3", "Worlds/World3"},
+                        {"world4", "Worlds/World4"},
+                        {"world5", "Worlds/World5"}};
     ReadAndCreate(tw::GameObject::Create("WorldManager"), [&](tw::GameObject* g) {
       auto* wm = g->AddComponent<WorldManager>();
       wm->ReadFields(tw::Fields(&j, "test"));
@@ -136,7 +141,9 @@ class WorldFixture : public CameraFixture {
         layer->SetParallax(name[0] == 'M' ? tw::Vec2{0, -0.55f} : tw::Vec2{0, -0.85f});
       }
       tw::GameObject::Create("Shortcuts", g)->AddComponent<ShortcutHat>();
-      nlohmann::json j = {{"backgroundFab", "Prefabs/Background"}, {"lineType", "Prefabs/Line"}, {"height", 10},
+      nlohmann::json j = {{"backgroundFab", "Prefabs/Background"},
+                          {"lineType", "Prefabs/Line"},
+                          {"height", 10},
                           {"camera", "/CameraRig"}};
       tw::LinkQueue links;
       world->ReadFields(tw::Fields(&j, "test", &links, g));
