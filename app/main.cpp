@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/game_window.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "engine/content/content_error.h"
@@ -18,7 +19,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return tidewell::app::RunHeadless(options);
+    if (options.headless) return tidewell::app::RunHeadless(options);
+    tidewell::app::WindowedOptions window;
+    window.frames = options.frames;
+    window.screenshot = options.screenshot;
+    window.seed = options.seed;
+    window.dataDir = options.dataDir;
+    window.scene = options.scene;
+    window.createGame = [&options](const tidewell::app::WindowedOptions&) {
+      return tidewell::app::MakeWindowedGame(options);
+    };
+    return tidewell::app::RunWindowed(window);
   } catch (const tw::ContentError& e) {
     std::fprintf(stderr, "tidewell: broken content: %s\n", e.what());
     return 3;

@@ -156,6 +156,8 @@ int RunWindowed(const WindowedOptions& options) {
       float dt = shooting ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
       last = start;
       runtime.Frame(dt);
+      game->AfterFrame();
+      if (game->QuitRequested()) break;
 
       if (shooting && frame == options.frames) {
         tw::Image picture;

@@ -24,6 +24,10 @@ class WindowedGame {
   virtual tw::InputQueue* Input() = 0;
   /// Loads the first scene.
   virtual void Boot(const std::string& scene) = 0;
+  /// Called after every frame (the bot looks at the field and moves its finger here).
+  virtual void AfterFrame() {}
+  /// True when the game asked to leave (the back key in the pre-game screen).
+  virtual bool QuitRequested() { return false; }
 };
 
 struct WindowedOptions {
