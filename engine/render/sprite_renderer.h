@@ -1,6 +1,7 @@
 // Draws one sprite at its object: colour with alpha, flips, sorting, mask interaction.
 #pragma once
 
+#include "engine/anim/animated_color.h"
 #include "engine/core/math.h"
 #include "engine/render/render_context.h"
 #include "engine/render/sprite.h"
@@ -10,7 +11,7 @@ namespace tw {
 
 /// The sprite's rectangle around its pivot, placed by the object's transform (scale, angle and
 /// mirroring included). Flips mirror the picture about the pivot.
-class SpriteRenderer : public WorldRenderer {
+class SpriteRenderer : public WorldRenderer, public AnimatedColor {
  public:
   const Sprite* GetSprite() const { return sprite_; }
   /// nullptr draws nothing. Sprites from Sprite::Get live as long as the content cache.
@@ -24,6 +25,9 @@ class SpriteRenderer : public WorldRenderer {
 
   Color GetColor() const { return color; }
   void SetColor(Color c) { color = c; }
+  /// Colour and alpha curves of animation clips drive `color`.
+  Color GetAnimatedColor() const override { return color; }
+  void SetAnimatedColor(Color c) override { color = c; }
 
   /// The world corners of the drawn rectangle: lower-left, upper-left, upper-right, lower-right of
   /// the sprite (before flips). False without a sprite.
