@@ -13,8 +13,11 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: play test deps configure build test-sanitize bench clean
 
+# Without a display (a server, a container) the game runs headless with the bot instead.
 play: build
-	./$(BUILD_DIR)/tidewell $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD_DIR)/tidewell $(ARGS); \
+	else echo "No display: running the headless game with the bot (set DISPLAY to play in a window)."; \
+	  ./$(BUILD_DIR)/tidewell --headless --bot --runs 3 $(ARGS); fi
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
