@@ -107,8 +107,8 @@ class ScenarioTest : public ::testing::Test {
     host().Input().Push(tw::InputEventType::Down, finger, x, y);
     fingerX = x;
   }
-  void DragTo(float x, int finger = 0) {
-    host().Input().Push(tw::InputEventType::Move, finger, x, FingerY);
+  void DragTo(float x, int finger = 0, float y = FingerY) {
+    host().Input().Push(tw::InputEventType::Move, finger, x, y);
     fingerX = x;
   }
   void Lift(int finger = 0) { host().Input().Push(tw::InputEventType::Up, finger, fingerX, FingerY); }
@@ -155,22 +155,23 @@ class ScenarioTest : public ::testing::Test {
     return 0.5f * (h[0].x + h[1].x);
   }
 
-  /// Puts the creature just under `line` at x, pointing at `angle` degrees, with the steering
-  /// reference reset there; the camera comes along so the line is switched on.
-  void PlaceUnder(const Line& line, float x, float angle = 0) {
+  /// Puts the creature just under `line` at x, pointing at `angle` degrees (with a new move, so the
+  /// steering reference is that angle, unless `newMove` is false); the camera comes along so the
+  /// line is switched on.
+  void PlaceUnder(const Line& line, float x, float angle = 0, bool newMove = true) {
     const tw::Transform& lt = line.transform();
     const float tilt = lt.Angle() * tw::Deg2Rad;
     // The bar's height at x on a tilted line.
     const float barY = lt.Position().y + std::tan(tilt) * (x - lt.Position().x);
     const float gap = squid().Radius() + 0.09f + 0.5f * 0.16f / std::cos(tilt);
-    Teleport({x, barY - gap, 0}, angle);
+    Teleport({x, barY - gap, 0}, angle, newMove);
   }
   /// Moves the creature (and its body) and turns it; the camera follows in its after-update step.
-  void Teleport(tw::Vec3 at, float angle) {
+  void Teleport(tw::Vec3 at, float angle, bool newMove = true) {
     tw::Transform& t = squid().transform();
     t.SetPosition(at);
     t.SetAngle(angle);
-    squid().StartNewMove();
+    if (newMove) squid().StartNewMove();
   }
 
   /// Breaks the next line with the creature's centre `dx` from the hole's middle; returns false
@@ -197,6 +198,17 @@ class ScenarioTest : public ::testing::Test {
   float GrazeRightDx(const Line& line) const {
     auto h = Hole(line);
     return h[1].x - 0.7f * squid().Radius() - HoleMiddle(line);
+  }
+
+  /// Keeps the creature where it is for `seconds` (it swims, and is put back every frame): lets the
+  /// speed changes and a world change's slow motion run out without reaching the next line.
+  void HoldStill(float seconds) {
+    const tw::Vec3 at = SquidPosition();
+    const float angle = squid().Angle();
+    for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) {
+      Step();
+      Teleport(at, angle, false);
+    }
   }
 
   /// Breaks lines with perfects until the run's level is `level`.
