@@ -318,6 +318,9 @@ void Game::OnGameOver() {
 }
 
 void Game::OnGameOverPickupCounted() {
+  // The chain's essence has landed in the balance after the game-over save: keep it now, so that
+  // leaving the game before the next save does not lose the run's pickups.
+  if (SaveGameManager* save = SaveGameManager::Instance()) save->FullSave();
   Reset();
   if (squid) squid->transform().SetPosition(tw::Vec3{0, -7, 0});
   if (camera) camera->SetCurrentDistanceAsWantedOffset();
