@@ -69,9 +69,11 @@ TEST_F(GameOverTest, AtTheEndOfTheDeathFrameEveryPartHasBeenTold) {
   EXPECT_NEAR(SquidPosition().z, 50, 1e-3f);
 }
 
-TEST_F(GameOverTest, AWorseRunKeepsTheRecords) {
+TEST_F(GameOverTest, AWorseRunKeepsTheRecordsAndStillSaves) {
   BootAndStart({.bestLevel = 3, .bestPoints = 40});
+  profile().AddToEssence(5);  // as cashing at the surface does: only a save keeps it
   PlayShortRunAndDie();
+  EXPECT_EQ(SavedInt(SaveGameManager::EssenceTag), 5) << "the game over saves the profile";
   EXPECT_EQ(Text("/UI/Main/ScoreEnd/Points"), "15");
   EXPECT_EQ(Text("/UI/Main/ScoreEnd/ScoreHigh/Text"), "40");
   EXPECT_EQ(SavedInt(SaveGameManager::HighScorePointTag), 40);

@@ -18,7 +18,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/save/tag_store.h"
 #include "game/flow/game.h"
 #include "game/player/line.h"
@@ -88,7 +87,6 @@ class ScenarioTest : public ::testing::Test {
     return hand && hand->ActiveSelf();
   }
   tw::Vec3 SquidPosition() const { return squid().transform().Position(); }
-  static double RealTime() { return tw::Runtime::Current().Time().realtimeSinceStartup; }
 
   void Step(int frames = 1) { host().Step(frames); }
   void StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds * 60))); }
