@@ -40,8 +40,8 @@ TEST_F(BreaksTest, EachKindOfBreakScoresChangesTheSpeedAndShowsItself) {
     BootAndStart();
     Line* line = NextLine();
     ASSERT_NE(line, nullptr);
-    const float dx = c.state == B::Perfect    ? PerfectDx(*line)
-                     : c.state == B::Standard ? StandardDx(*line)
+    const float dx = c.state == B::Perfect     ? PerfectDx(*line)
+                     : c.state == B::Standard  ? StandardDx(*line)
                      : c.state == B::GrazeLeft ? GrazeLeftDx(*line)
                                                : GrazeRightDx(*line);
     ASSERT_TRUE(BreakNextAt(dx));

@@ -34,9 +34,9 @@ namespace tidewell::testing {
 
 /// What a scenario writes into the save file before the game starts.
 struct StoredProfile {
-  int bestLevel = 0;               ///< "high_score_level": 6 or more skips the tutorial
-  int bestPoints = 0;              ///< "high_score_points"
-  int essence = 0;                 ///< "essence"
+  int bestLevel = 0;                ///< "high_score_level": 6 or more skips the tutorial
+  int bestPoints = 0;               ///< "high_score_points"
+  int essence = 0;                  ///< "essence"
   std::optional<int> missionIndex;  ///< the standard pack's current mission, when given
 };
 

@@ -17,7 +17,8 @@ class SteeringTest : public ScenarioTest {
   }
   /// Drags to `toX` in steps of at most `step` pixels, one frame each; calls `each` after every
   /// frame.
-  void DragGradually(float toX, float step, const std::function<void()>& each = [] {}) {
+  void DragGradually(
+      float toX, float step, const std::function<void()>& each = [] {}) {
     while (std::fabs(toX - fingerX) > 0.01f) {
       const float next = fingerX + std::clamp(toX - fingerX, -step, step);
       DragTo(next);
