@@ -5,8 +5,13 @@ target_include_directories(tw_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(tw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wno-missing-field-initializers)
 # GCC 12 reports false -Wrestrict hits inside std::string at -O2 (a known compiler fault).
+# The allocation-counting tests replace the global allocation functions with malloc and free; with
+# the sanitizers on, GCC 12 takes those for mismatched pairs.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(tw_options INTERFACE -Wno-restrict)
+  if(TIDEWELL_SANITIZE)
+    target_compile_options(tw_options INTERFACE -Wno-mismatched-new-delete)
+  endif()
 endif()
 if(TIDEWELL_WERROR)
   target_compile_options(tw_options INTERFACE -Werror)
