@@ -154,37 +154,32 @@ GameObject* Prefab::BuildNode(const json& node, std::string_view file, GameObjec
   return obj;
 }
 
-GameObject* Prefab::Instantiate(GameObject* parent) const {
+namespace {
+// Holds back OnCreate until the whole copy exists and is linked, also when building fails.
+struct BatchScope {
   Runtime& rt = Runtime::Current();
+  BatchScope() { rt.BeginBatch(); }
+  ~BatchScope() { rt.EndBatch(); }
+  BatchScope(const BatchScope&) = delete;
+  BatchScope& operator=(const BatchScope&) = delete;
+};
+}  // namespace
+
+GameObject* Prefab::Instantiate(GameObject* parent) const {
+  BatchScope batch;
   LinkQueue links;
-  rt.BeginBatch();
-  GameObject* root = nullptr;
-  try {
-    root = BuildNode(*node_, file_, parent, links, nullptr);
-    links.Resolve();
-  } catch (...) {
-    rt.EndBatch();
-    throw;
-  }
-  rt.EndBatch();
+  GameObject* root = BuildNode(*node_, file_, parent, links, nullptr);
+  links.Resolve();
   return root;
 }
 
 GameObject* Prefab::Instantiate(Vec3 position, float angle, GameObject* parent) const {
-  Runtime& rt = Runtime::Current();
+  BatchScope batch;
   LinkQueue links;
-  rt.BeginBatch();
-  GameObject* root = nullptr;
-  try {
-    root = BuildNode(*node_, file_, parent, links, nullptr);
-    root->transform().SetPosition(position);
-    root->transform().SetAngle(angle);
-    links.Resolve();
-  } catch (...) {
-    rt.EndBatch();
-    throw;
-  }
-  rt.EndBatch();
+  GameObject* root = BuildNode(*node_, file_, parent, links, nullptr);
+  root->transform().SetPosition(position);
+  root->transform().SetAngle(angle);
+  links.Resolve();
   return root;
 }
 
@@ -193,20 +188,10 @@ void Prefab::BuildScene(std::string_view resourcePath) {
   std::string file = Content::FileOf(resourcePath);
   Fields f(&scene, file);
   size_t n = f.Count("objects");
-  Runtime& rt = Runtime::Current();
+  BatchScope batch;
   LinkQueue links;
-  rt.BeginBatch();
-  try {
-    for (size_t i = 0; i < n; ++i) {
-      GameObject* root = BuildNode(scene["objects"][i], file, nullptr, links, nullptr);
-      (void)root;
-    }
-    links.Resolve();
-  } catch (...) {
-    rt.EndBatch();
-    throw;
-  }
-  rt.EndBatch();
+  for (size_t i = 0; i < n; ++i) BuildNode(scene["objects"][i], file, nullptr, links, nullptr);
+  links.Resolve();
 }
 
 }  // namespace tw
