@@ -1,44 +1,12 @@
 // Steady play makes no allocations: poses, events, loops and transitions once warmed up.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/anim/anim_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Every plain form is replaced together, so that memory always goes back the way it came (the
-// sanitizers check that).
-namespace {
-void* CountedAlloc(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = CountedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return CountedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
+using tidewell::testing::AllocationCount;
 using tw::GameObject;
 
 class AnimatorAllocationTest : public anim_test::AnimFixture {};
@@ -67,13 +35,13 @@ TEST_F(AnimatorAllocationTest, StepsAfterWarmUpAllocateNothing) {
   for (int i = 0; i < 60; ++i) animators.Step(t);  // warm-up: bindings made
   for (auto* a : all) a->Play("burst", 0, 0);
   for (int i = 0; i < 60; ++i) animators.Step(t);
-  long before = g_allocations.load();
+  long before = AllocationCount();
   for (int i = 0; i < 120; ++i) {
     if (i == 30)
       for (auto* a : all) a->Play("burst", 0, 0);
     animators.Step(t);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_GT(strokes, 20 * 6);
 }
 

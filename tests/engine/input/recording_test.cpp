@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "engine/input/input_recording.h"
 #include "gesture_test_scene.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -93,9 +93,9 @@ TEST_F(Recording, HeldFingerFramesAllocateNothing) {
   Push(InputEventType::Down, 100, 500);
   gestures.reserve(4096);
   for (int i = 0; i < 60; ++i) frame(i);
-  long before = input_test::AllocationCount();
+  long before = tidewell::testing::AllocationCount();
   for (int i = 0; i < 300; ++i) frame(i);
-  EXPECT_EQ(input_test::AllocationCount() - before, 0);
+  EXPECT_EQ(tidewell::testing::AllocationCount() - before, 0);
   EXPECT_TRUE(system.IsFingerDown(0));
 }
 

@@ -1,25 +1,11 @@
 // A warmed-up physics frame allocates nothing, with objects moving through triggers and solids.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "physics_test_scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
 using physics_test::PhysicsScene;
+using tidewell::testing::AllocationCount;
 using tw::Vec2;
 
 using PhysicsAllocation = PhysicsScene;
@@ -58,9 +44,9 @@ TEST_F(PhysicsAllocation, SteadyFramesAllocateNothing) {
     Step();
   };
   for (int f = 0; f < 600; ++f) frame(f);  // warm up: every pairing has happened
-  const long before = g_allocations.load();
+  const long before = AllocationCount();
   for (int f = 600; f < 1200; ++f) frame(f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   int events = 0;
   for (auto* c : counters) events += c->events;
   EXPECT_GT(events, 1000);  // the frames did real work

@@ -6,8 +6,8 @@
 #include "engine/render/render_overlay.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/trail_renderer.h"
-#include "render_allocation_counter.h"
 #include "render_test_scene.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ TEST_F(RenderAllocation, SteadyFramesAllocateNothing) {
     Frame();
   };
   for (int f = 0; f < 600; ++f) frame(f);  // warm up: every buffer has reached its largest size
-  long before = render_test::Allocations();
+  long before = tidewell::testing::AllocationCount();
   for (int f = 600; f < 720; ++f) frame(f);
-  long during = render_test::Allocations() - before;
+  long during = tidewell::testing::AllocationCount() - before;
   tw::RenderOverlays::Remove(&hud);
   EXPECT_EQ(during, 0);
   EXPECT_GT(Stats().drawCalls, 3);

@@ -2,28 +2,14 @@
 // does making and finishing tweens with small captures.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/tween/tween_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 namespace tw {
 namespace {
 
 using testing_support::Prop;
+using tidewell::testing::AllocationCount;
 
 class TweenAllocationTest : public testing_support::TweenFixture {
  protected:
@@ -41,10 +27,10 @@ class TweenAllocationTest : public testing_support::TweenFixture {
 
 TEST_F(TweenAllocationTest, SteadyFramesDoNotAllocate) {
   {
-    long before = g_allocations.load();
+    long before = AllocationCount();
     void* volatile probe = ::operator new(16);
     ::operator delete(probe);
-    ASSERT_EQ(g_allocations.load() - before, 1) << "the allocation counter is not in use";
+    ASSERT_EQ(AllocationCount() - before, 1) << "the allocation counter is not in use";
   }
   GameObject* obj = GameObject::Create("Chain");
   for (int i = 0; i < 3; ++i) {
@@ -54,17 +40,17 @@ TEST_F(TweenAllocationTest, SteadyFramesDoNotAllocate) {
   MakeBurst(obj);
   a.To(5, 100).SetLoops(-1);  // keeps running through the measured frames
 
-  long before = g_allocations.load();
+  long before = AllocationCount();
   Frames(20);
-  EXPECT_EQ(g_allocations.load() - before, 0) << "stepping allocated";
+  EXPECT_EQ(AllocationCount() - before, 0) << "stepping allocated";
 
   Frames(30);
-  before = g_allocations.load();
+  before = AllocationCount();
   for (int i = 0; i < 3; ++i) {
     MakeBurst(obj);
     Frames(40);
   }
-  EXPECT_EQ(g_allocations.load() - before, 0) << "making tweens from a warm pool allocated";
+  EXPECT_EQ(AllocationCount() - before, 0) << "making tweens from a warm pool allocated";
   EXPECT_GT(calls, 0);
 }
 

@@ -2,12 +2,12 @@
 // and steady frames that allocate nothing.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/color_gradient.h"
 #include "engine/ui/icon_sheet.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "tests/support/allocation_counter.h"
 #include "ui_content_fixture.h"
 #include "ui_test_scene.h"
 
@@ -126,12 +126,12 @@ TEST_F(TextDraw, SteadyFramesAllocateNothing) {
     system.Draw(list);
   };
   for (int i = 0; i < 5; ++i) frame();
-  long before = ui_test::AllocationCount();
+  long before = tidewell::testing::AllocationCount();
   for (int i = 0; i < 100; ++i) {
     counter->SetText("0");  // the same text every frame, as counters do
     frame();
   }
-  EXPECT_EQ(ui_test::AllocationCount() - before, 0);
+  EXPECT_EQ(tidewell::testing::AllocationCount() - before, 0);
   EXPECT_GT(list.TriangleCount(), 0);
 }
 
