@@ -1,11 +1,10 @@
 // The trailing egg: its gap, its scatter at game over and its flight to the collection button.
 #include "game/player/player_egg.h"
 
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "game/audio/sound_manager.h"
+#include "game/player/piece_drift.h"
 #include "game/progress/egg.h"
 
 namespace tidewell {
@@ -91,33 +90,14 @@ void PlayerEgg::TweenToSquidpedia(bool surface, float duration) {
               });
 }
 
-void PlayerEgg::StartDrift(float seconds, tw::EaseType ease) {
-  tween = tw::Tween::To([this] { return velocity; },
-                        [this](tw::Vec3 v) {
-                          velocity = v;
-                          tw::Transform& t = transform();
-                          const float dt = tw::Runtime::Current().Time().deltaTime;
-                          t.SetPosition(t.Position() + tw::Vec3{t.TransformDirection(v.xy()) * dt, v.z * dt});
-                        },
-                        tw::Vec3{0, 0, 0}, seconds)
-              .SetEase(ease)
-              .SetLink(&gameObject());
-}
-
 void PlayerEgg::OnSquidDeath() {
   KillTween();
-  const float dt = tw::Runtime::Current().Time().deltaTime;
-  velocity = dt > 0 ? velocity / dt : tw::Vec3{0, 0, 0};
-  velocity = tw::Vec3{velocity.xy().Rotated(static_cast<float>(tw::Random::Range(-45, 45))), velocity.z};
-  StartDrift(tw::Random::Range(0.4f, 0.9f), tw::EaseType::Linear);
+  tween = StartDeathDrift(*this, velocity);
 }
 
 void PlayerEgg::MoveFromBonus(tw::Vec3 direction) {
   KillTween();
-  const float r = tw::Random::Range(1.0f, 3.0f);
-  const tw::Vec3 v = direction * 30 * r;
-  velocity = tw::Vec3{v.xy().Rotated(static_cast<float>(tw::Random::Range(-15, 15))), v.z};
-  StartDrift(r * 0.13f, tw::EaseType::OutQuart);
+  tween = StartBonusDrift(*this, velocity, direction);
 }
 
 }  // namespace tidewell

@@ -44,7 +44,6 @@ class PlayerEgg : public tw::Component {
  private:
   void KillTween();
   void TweenToSquidpedia(bool surface, float duration);
-  void StartDrift(float seconds, tw::EaseType ease);
 
   float distanceToPrevious = 0;
   tw::Tween tween;

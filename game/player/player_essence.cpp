@@ -4,10 +4,9 @@
 #include "engine/anim/animation_events.h"
 #include "engine/anim/animator.h"
 #include "engine/content/fields.h"
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/player/piece_drift.h"
 
 namespace tidewell {
 
@@ -112,33 +111,14 @@ int PlayerEssence::GetValue() const {
   return 1;
 }
 
-void PlayerEssence::StartDrift(float seconds, tw::EaseType ease) {
-  tween = tw::Tween::To([this] { return velocity; },
-                        [this](tw::Vec3 v) {
-                          velocity = v;
-                          tw::Transform& t = transform();
-                          const float dt = tw::Runtime::Current().Time().deltaTime;
-                          t.SetPosition(t.Position() + tw::Vec3{t.TransformDirection(v.xy()) * dt, v.z * dt});
-                        },
-                        tw::Vec3{0, 0, 0}, seconds)
-              .SetEase(ease)
-              .SetLink(&gameObject());
-}
-
 void PlayerEssence::OnSquidDeath() {
   KillTween();
-  const float dt = tw::Runtime::Current().Time().deltaTime;
-  velocity = dt > 0 ? velocity / dt : tw::Vec3{0, 0, 0};
-  velocity = tw::Vec3{velocity.xy().Rotated(static_cast<float>(tw::Random::Range(-45, 45))), velocity.z};
-  StartDrift(tw::Random::Range(0.4f, 0.9f), tw::EaseType::Linear);
+  tween = StartDeathDrift(*this, velocity);
 }
 
 void PlayerEssence::MoveFromBonus(tw::Vec3 direction) {
   KillTween();
-  const float r = tw::Random::Range(1.0f, 3.0f);
-  const tw::Vec3 v = direction * 30 * r;
-  velocity = tw::Vec3{v.xy().Rotated(static_cast<float>(tw::Random::Range(-15, 15))), v.z};
-  StartDrift(r * 0.13f, tw::EaseType::OutQuart);
+  tween = StartBonusDrift(*this, velocity, direction);
 }
 
 void PlayerEssence::Divide() {

@@ -69,7 +69,6 @@ class PlayerEssence : public tw::Component {
 
  private:
   void KillTween();
-  void StartDrift(float seconds, tw::EaseType ease);
 
   std::string essence1 = "essence1";
   std::string essence3 = "essence3";
