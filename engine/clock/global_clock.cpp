@@ -21,29 +21,30 @@ double RuntimeScaledTime() {
 
 }  // namespace
 
-GlobalClock::GlobalClock(std::string_view name) : name_(name) { lastParent_ = mark_ = ParentTime(); }
+GlobalClock::GlobalClock(std::string_view name) : name_(name) { time_.Mark(0, ParentTime()); }
 
 double GlobalClock::ParentTime() const { return parent_ ? parent_->Time() : RuntimeScaledTime(); }
 
-double GlobalClock::Time() const {
-  double parentNow = ParentTime();
+double ScaledTime::At(double parentNow, float rate) {
   if (parentNow < lastParent_) {
     // The parent's time restarted: carry on from the last time we reported.
     base_ = last_;
     mark_ = parentNow;
   }
-  double t = base_ + (parentNow - mark_) * static_cast<double>(localTimeScale_);
+  double t = base_ + (parentNow - mark_) * static_cast<double>(rate);
   if (t < last_) t = last_;
   last_ = t;
   lastParent_ = parentNow;
   return t;
 }
 
+double GlobalClock::Time() const { return time_.At(ParentTime(), localTimeScale_); }
+
 void GlobalClock::SetLocalTimeScale(float scale) {
   if (scale < 0) scale = 0;
   if (scale == localTimeScale_) return;
-  base_ = Time();
-  lastParent_ = mark_ = ParentTime();
+  const double now = Time();
+  time_.Mark(now, ParentTime());
   localTimeScale_ = scale;
 }
 
@@ -62,9 +63,9 @@ bool GlobalClock::SetParent(GlobalClock* parent) {
   for (const GlobalClock* p = parent; p; p = p->parent_)
     if (p == this) return false;
   if (parent == parent_) return true;
-  base_ = Time();
+  const double now = Time();
   parent_ = parent;
-  lastParent_ = mark_ = ParentTime();
+  time_.Mark(now, ParentTime());
   return true;
 }
 
@@ -76,9 +77,7 @@ float GlobalClock::DeltaTime() const {
 void GlobalClock::ResetState() {
   localTimeScale_ = 1;
   parent_ = nullptr;
-  base_ = 0;
-  last_ = 0;
-  lastParent_ = mark_ = RuntimeScaledTime();
+  time_.Reset(RuntimeScaledTime());
 }
 
 GlobalClock& Clock(std::string_view name) { return ClockRegistry::Get(name); }

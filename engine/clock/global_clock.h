@@ -14,6 +14,32 @@
 
 namespace tw {
 
+/// Time integrated over a parent time at a rate that changes now and then (the scheme under clocks
+/// and time lines): re-marked at every change of rate or parent, and kept from going back when the
+/// parent's time restarts (a new runtime, a reset).
+class ScaledTime {
+ public:
+  /// Carries on from `from` seconds, measured from the parent's time `parentNow`.
+  void Mark(double from, double parentNow) {
+    base_ = from;
+    lastParent_ = mark_ = parentNow;
+  }
+  /// Back to 0 seconds at the parent's time `parentNow`.
+  void Reset(double parentNow) {
+    last_ = 0;
+    Mark(0, parentNow);
+  }
+  /// Seconds at the parent's time `parentNow`, running at `rate` since the last mark; never decreases.
+  double At(double parentNow, float rate);
+
+ private:
+  // At() = base_ + (parentNow - mark_) * rate; last_ and lastParent_ are what the last call saw.
+  double base_ = 0;
+  double mark_ = 0;
+  double last_ = 0;
+  double lastParent_ = 0;
+};
+
 class GlobalClock final : public TimeSource {
  public:
   explicit GlobalClock(std::string_view name);
@@ -48,12 +74,7 @@ class GlobalClock final : public TimeSource {
   std::string name_;
   float localTimeScale_ = 1;
   GlobalClock* parent_ = nullptr;
-  // Time() = base_ + (ParentTime() - mark_) * localTimeScale_, re-marked at every change of scale or
-  // parent. last_ keeps the time monotonic when the parent's time restarts (a new runtime, a reset).
-  mutable double base_ = 0;
-  mutable double mark_ = 0;
-  mutable double last_ = 0;
-  mutable double lastParent_ = 0;
+  mutable ScaledTime time_;  // over ParentTime() at localTimeScale_
 };
 
 /// The global clock named `name`, made with time scale 1 and no parent on first use. The reference

@@ -8,10 +8,10 @@
 
 namespace tw {
 
-Timeline::Timeline() { lastParent_ = mark_ = ParentTime(); }
+Timeline::Timeline() { time_.Mark(0, ParentTime()); }
 
 Timeline::Timeline(std::string_view clockName, float localTimeScale) {
-  lastParent_ = mark_ = ParentTime();
+  time_.Mark(0, ParentTime());
   SetClock(clockName);
   SetLocalTimeScale(localTimeScale);
 }
@@ -22,32 +22,20 @@ double Timeline::ParentTime() const {
   return rt ? rt->Time().time : 0.0;
 }
 
-double Timeline::Time() const {
-  double parentNow = ParentTime();
-  if (parentNow < lastParent_) {
-    // The clock was reset (or a new runtime started): carry on from the last time we reported.
-    base_ = last_;
-    mark_ = parentNow;
-  }
-  double t = base_ + (parentNow - mark_) * static_cast<double>(localTimeScale_);
-  if (t < last_) t = last_;
-  last_ = t;
-  lastParent_ = parentNow;
-  return t;
-}
+double Timeline::Time() const { return time_.At(ParentTime(), localTimeScale_); }
 
 void Timeline::Remark() {
-  base_ = Time();
-  lastParent_ = mark_ = ParentTime();
+  const double now = Time();
+  time_.Mark(now, ParentTime());
 }
 
 void Timeline::SetClock(std::string_view name) {
   GlobalClock* next = name.empty() ? nullptr : &ClockRegistry::Get(name);
   clockName_.assign(name);
   if (next == clock_) return;
-  base_ = Time();
+  const double now = Time();
   clock_ = next;
-  lastParent_ = mark_ = ParentTime();
+  time_.Mark(now, ParentTime());
 }
 
 void Timeline::SetLocalTimeScale(float scale) {

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/clock/global_clock.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
 namespace tw {
 
-class GlobalClock;
 class GameObject;
 
 class Timeline final : public Component, public TimeSource {
@@ -68,11 +68,7 @@ class Timeline final : public Component, public TimeSource {
   std::string clockName_;
   GlobalClock* clock_ = nullptr;
   float localTimeScale_ = 1;
-  // Same scheme as GlobalClock: Time() = base_ + (ParentTime() - mark_) * localTimeScale_.
-  mutable double base_ = 0;
-  mutable double mark_ = 0;
-  mutable double last_ = 0;
-  mutable double lastParent_ = 0;
+  mutable ScaledTime time_;  // over ParentTime() at localTimeScale_
 };
 
 }  // namespace tw
