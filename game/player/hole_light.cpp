@@ -6,24 +6,19 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/util/color_helper.h"
+#include "game/util/transform_extensions.h"
 #include "game/world/world_manager.h"
 
 namespace tidewell {
 
-namespace {
-template <class T>
-T* Part(tw::GameObject& under, const char* path) {
-  tw::GameObject* g = under.FindChild(path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-}  // namespace
+using orvel::utility::TransformExtensions;
 
 void HoleLight::OnCreate() {
   animator = gameObject().GetComponent<tw::Animator>();
-  open = Part<tw::SpriteRenderer>(gameObject(), "Open");
-  particles = Part<tw::ParticleSystem>(gameObject(), "Particle System");
-  light1 = Part<tw::SpriteRenderer>(gameObject(), "Light1");
-  light2 = Part<tw::SpriteRenderer>(gameObject(), "Light2");
+  open = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "Open");
+  particles = TransformExtensions::Find<tw::ParticleSystem>(transform(), "Particle System");
+  light1 = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "Light1");
+  light2 = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "Light2");
 }
 
 void HoleLight::Reset() {

@@ -5,24 +5,19 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/util/transform_extensions.h"
 #include "game/world/world_manager.h"
 
 namespace tidewell {
 
-namespace {
-template <class T>
-T* Part(tw::GameObject& under, const char* path) {
-  tw::GameObject* g = under.FindChild(path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-}  // namespace
+using orvel::utility::TransformExtensions;
 
 void LineSide::OnCreate() {
   stdLocalPosition = transform().localPosition;
-  breakEnd = Part<tw::SpriteRenderer>(gameObject(), "Broken");
-  breakParticle = Part<tw::ParticleSystem>(gameObject(), "Broken Particle");
-  end = Part<tw::SpriteRenderer>(gameObject(), "End");
-  gradient = Part<tw::SpriteRenderer>(gameObject(), "Gradient");
+  breakEnd = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "Broken");
+  breakParticle = TransformExtensions::Find<tw::ParticleSystem>(transform(), "Broken Particle");
+  end = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "End");
+  gradient = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "Gradient");
 }
 
 void LineSide::Reset() {
