@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "engine/content/content_error.h"
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace tw {
 
@@ -41,15 +41,7 @@ bool SpriteMask::WorldCorners(Vec2 out[4]) const {
 const std::vector<SpriteMask*>& SpriteMask::Active() { return Registry(); }
 
 void SpriteMask::ReadFields(const Fields& fields) {
-  std::string name;
-  fields.Read("sprite", name);
-  if (!name.empty()) {
-    try {
-      sprite_ = &Sprite::Get(name);
-    } catch (const ContentError& e) {
-      fields.Fail("sprite", std::string("sprite '") + name + "': " + e.what());
-    }
-  }
+  ReadSpriteField(fields, "sprite", sprite_);
   fields.Read("horizontalSkew", skew_);
   if (fields.Has("frontSortingLayer") || fields.Has("backSortingLayer") || fields.Has("frontSortingOrder") ||
       fields.Has("backSortingOrder")) {

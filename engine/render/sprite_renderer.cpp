@@ -37,15 +37,7 @@ void SpriteRenderer::Draw(RenderContext& context) const {
 }
 
 void SpriteRenderer::ReadFields(const Fields& fields) {
-  std::string name;
-  fields.Read("sprite", name);
-  if (!name.empty()) {
-    try {
-      sprite_ = &Sprite::Get(name);
-    } catch (const ContentError& e) {
-      fields.Fail("sprite", std::string("sprite '") + name + "': " + e.what());
-    }
-  }
+  ReadSpriteField(fields, "sprite", sprite_);
   fields.Read("color", color);
   fields.Read("flipX", flipX);
   fields.Read("flipY", flipY);
@@ -55,6 +47,17 @@ void SpriteRenderer::ReadFields(const Fields& fields) {
                    {"VisibleInsideMask", MaskInteraction::VisibleInsideMask},
                    {"VisibleOutsideMask", MaskInteraction::VisibleOutsideMask}});
   fields.ReadEnum("blend", blend, {{"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}});
+}
+
+void ReadSpriteField(const Fields& fields, const char* key, const Sprite*& sprite) {
+  std::string name;
+  fields.Read(key, name);
+  if (name.empty()) return;
+  try {
+    sprite = &Sprite::Get(name);
+  } catch (const ContentError& e) {
+    fields.Fail(key, std::string("sprite '") + name + "': " + e.what());
+  }
 }
 
 }  // namespace tw
