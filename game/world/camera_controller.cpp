@@ -159,6 +159,13 @@ void CameraController::OnLateUpdate() {
       zoomTween.Restart(cam->OrthographicSize(), wanted, zoomDuration);
   }
 
+  // Where the view shows past the backdrop (the corners during the apex turn) it shows the
+  // current world's deep colour rather than a fixed one.
+  if (const WorldManager* wm = WorldManager::Instance(); wm && cam && wm->CurrentWorld() != clearColorWorld) {
+    clearColorWorld = wm->CurrentWorld();
+    if (clearColorWorld) cam->SetBackgroundColor(clearColorWorld->darkColor);
+  }
+
   tw::Transform& rig = transform();
   const tw::Vec3 old = rig.Position();
   const tw::Vec3 player = HeroinePosition();

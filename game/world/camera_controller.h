@@ -28,6 +28,7 @@ namespace tidewell {
 
 class Game;
 class Squid;
+struct WorldData;
 
 class CameraController : public tw::Component {
  public:
@@ -136,6 +137,7 @@ class CameraController : public tw::Component {
   float offsetY = 0, offsetX = 0;
   bool followOnX = true;
   float particleVelocityY = 0;
+  const WorldData* clearColorWorld = nullptr;
 };
 
 }  // namespace tidewell

@@ -198,6 +198,17 @@ TEST_F(CameraControllerTest, DpiFallsBackToTheEngineValueWithoutDisplayMetrics) 
   tw::Screen::SetDisplayMetricsDpi(std::nullopt);
 }
 
+TEST_F(CameraControllerTest, ClearColourIsTheCurrentWorldsDeepColour) {
+  MakeWorldManager();
+  MakeCamera();
+  Step();
+  WorldManager* wm = WorldManager::Instance();
+  EXPECT_EQ(cam->camera()->BackgroundColor(), wm->World(1).darkColor);
+  wm->UpdateCurrentWorld(40);
+  Step();
+  EXPECT_EQ(cam->camera()->BackgroundColor(), wm->World(3).darkColor);
+}
+
 TEST_F(CameraControllerTest, CullingSeesAViewHalfAgainAsLargeAndDrawingTheRealOne) {
   MakeCamera();
   tw::Camera* c = cam->camera();
