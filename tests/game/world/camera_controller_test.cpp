@@ -119,9 +119,9 @@ TEST_F(CameraControllerTest, GameMoveTweensTheOffsetsFromWhereTheCameraIs) {
   cam->TweenSquidToGamePosition();
   Step(19);
   EXPECT_NEAR(cam->OffsetX(), 0, 1e-4);  // sideways in 0.3 s
-  EXPECT_LT(cam->OffsetY(), 3.0f);
+  EXPECT_LT(cam->OffsetY(), 3.4f);
   Step(170);
-  EXPECT_NEAR(cam->OffsetY(), 3.0f, 1e-4);  // up to the play offset in 3 s
+  EXPECT_NEAR(cam->OffsetY(), 3.4f, 1e-4);  // up to the rig's play offset in 3 s
 }
 
 TEST_F(CameraControllerTest, ShakeStartsLaterInTheClipTheWeakerItIs) {
