@@ -41,11 +41,13 @@ TEST_F(RunStartTest, ANewPlayerStartsByHoldingLongerThanAThirdOfASecondWhileTheH
   EXPECT_FALSE(HandShown());
   EXPECT_EQ(ui().Current(), UiController::Screen::Ingame);
   EXPECT_TRUE(tw::GameObject::Find("/Squid/Arrow")->ActiveSelf());
-  // The first line lies 15 units above where the creature was when play started, hole in the middle.
+  // The first line lies the world's tutorial distance above where the creature was when play
+  // started, hole in the middle.
+  float gap = game().GetWorld()->UnitsFromTutorialToFirstLine();
   Line* first = NextLine();
   ASSERT_NE(first, nullptr);
-  EXPECT_GT(first->transform().Position().y, startY + 15);
-  EXPECT_LT(first->transform().Position().y, SquidPosition().y + 15.01f);
+  EXPECT_GT(first->transform().Position().y, startY + gap);
+  EXPECT_LT(first->transform().Position().y, SquidPosition().y + gap + 0.01f);
   EXPECT_NEAR(HoleMiddle(*first), 0, 1e-4f);
   EXPECT_TRUE(first->gameObject().ActiveSelf());
 
