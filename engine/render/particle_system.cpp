@@ -338,15 +338,7 @@ void ParticleSystem::ReadFields(const Fields& f) {
   f.Read("fadeIn", fadeIn);
   f.Read("fadeOut", fadeOut);
   f.ReadEnum("blend", blend, {{"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}});
-  std::string name;
-  f.Read("sprite", name);
-  if (!name.empty()) {
-    try {
-      sprite_ = &Sprite::Get(name);
-    } catch (const ContentError& e) {
-      f.Fail("sprite", std::string("sprite '") + name + "': " + e.what());
-    }
-  }
+  ReadSpriteField(f, "sprite", sprite_);
   int max = MaxParticles();
   f.Read("maxParticles", max);
   if (max < 1 || max > MaxPoolSize) f.Fail("maxParticles", "expected 1 to 100000");

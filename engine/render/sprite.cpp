@@ -1,6 +1,10 @@
 // Sprites and their textures; content sprites are painted from their recipes once and cached.
 #include "engine/render/sprite.h"
 
+#include "engine/content/content_error.h"
+
+#include "engine/content/fields.h"
+
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -163,6 +167,17 @@ const Sprite& Sprite::SoftStrip() {
     return Sprite("soft_strip", std::make_shared<SpriteTexture>(r.Rasterize()), 32);
   }();
   return strip;
+}
+
+void ReadSpriteField(const Fields& fields, const char* key, const Sprite*& sprite) {
+  std::string name;
+  fields.Read(key, name);
+  if (name.empty()) return;
+  try {
+    sprite = &Sprite::Get(name);
+  } catch (const ContentError& e) {
+    fields.Fail(key, std::string("sprite '") + name + "': " + e.what());
+  }
 }
 
 }  // namespace tw

@@ -14,6 +14,8 @@
 
 namespace tw {
 
+class Fields;
+
 /// A picture that becomes a texture of the current renderer when first drawn (and again after the
 /// renderer changes). Shared by every sprite cut from it. A picture given by a painter is painted
 /// when it is first needed (headless runs, which never draw, never paint).
@@ -96,5 +98,9 @@ class Sprite {
   Vec2 pivot_;
   float u0_ = 0, v0_ = 0, u1_ = 1, v1_ = 1;
 };
+
+/// Reads the content sprite named by field `key` into `sprite` (left as it is when the field is
+/// missing or empty); a sprite that is missing or malformed fails that field.
+void ReadSpriteField(const Fields& fields, const char* key, const Sprite*& sprite);
 
 }  // namespace tw

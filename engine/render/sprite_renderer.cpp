@@ -49,15 +49,5 @@ void SpriteRenderer::ReadFields(const Fields& fields) {
   fields.ReadEnum("blend", blend, {{"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}});
 }
 
-void ReadSpriteField(const Fields& fields, const char* key, const Sprite*& sprite) {
-  std::string name;
-  fields.Read(key, name);
-  if (name.empty()) return;
-  try {
-    sprite = &Sprite::Get(name);
-  } catch (const ContentError& e) {
-    fields.Fail(key, std::string("sprite '") + name + "': " + e.what());
-  }
-}
 
 }  // namespace tw

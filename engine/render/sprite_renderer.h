@@ -47,8 +47,5 @@ class SpriteRenderer : public WorldRenderer, public AnimatedColor {
   const Sprite* sprite_ = nullptr;
 };
 
-/// Reads the content sprite named by field `key` into `sprite` (left as it is when the field is
-/// missing or empty); a sprite that is missing or malformed fails that field.
-void ReadSpriteField(const Fields& fields, const char* key, const Sprite*& sprite);
 
 }  // namespace tw

@@ -148,15 +148,7 @@ void TrailRenderer::ReadFields(const Fields& f) {
   f.Read("maxPoints", max);
   if (max < 2 || max > MaxPointsLimit) f.Fail("maxPoints", "expected 2 to 4096");
   SetMaxPoints(max);
-  std::string name;
-  f.Read("sprite", name);
-  if (!name.empty()) {
-    try {
-      sprite_ = &Sprite::Get(name);
-    } catch (const ContentError& e) {
-      f.Fail("sprite", std::string("sprite '") + name + "': " + e.what());
-    }
-  }
+  ReadSpriteField(f, "sprite", sprite_);
   if (!(time > 0)) f.Fail("time", "must be above 0");
   ReadSortingFields(f);
 }
