@@ -47,5 +47,4 @@ class SpriteRenderer : public WorldRenderer, public AnimatedColor {
   const Sprite* sprite_ = nullptr;
 };
 
-
 }  // namespace tw
