@@ -78,29 +78,11 @@ class Fields {
   /// An object reference, or a component on the referenced object.
   template <class T>
   void Read(std::string_view key, Ref<T>& out) const {
-    AddLink(key, &out, [](void* target, GameObject* g) {
-      if constexpr (std::is_same_v<T, GameObject>) {
-        *static_cast<Ref<GameObject>*>(target) = g;
-        return true;
-      } else {
-        T* c = g->GetComponent<T>();
-        *static_cast<Ref<T>*>(target) = c;
-        return c != nullptr;
-      }
-    });
+    AddLink(key, &out, &LinkSlot<T, Ref<T>>);
   }
   template <class T>
   void Read(std::string_view key, T*& out) const {
-    AddLink(key, &out, [](void* target, GameObject* g) {
-      if constexpr (std::is_same_v<T, GameObject>) {
-        *static_cast<GameObject**>(target) = g;
-        return true;
-      } else {
-        T* c = g->GetComponent<T>();
-        *static_cast<T**>(target) = c;
-        return c != nullptr;
-      }
-    });
+    AddLink(key, &out, &LinkSlot<T, T*>);
   }
   /// A list of references; the vector is sized now and filled when linked.
   template <class T>
@@ -108,16 +90,7 @@ class Fields {
     size_t n = Count(key);
     if (n == 0 && !Has(key)) return;
     out.assign(n, nullptr);
-    for (size_t i = 0; i < n; ++i) AddLinkAt(key, i, &out[i], [](void* target, GameObject* g) {
-      if constexpr (std::is_same_v<T, GameObject>) {
-        *static_cast<GameObject**>(target) = g;
-        return true;
-      } else {
-        T* c = g->GetComponent<T>();
-        *static_cast<T**>(target) = c;
-        return c != nullptr;
-      }
-    });
+    for (size_t i = 0; i < n; ++i) AddLinkAt(key, i, &out[i], &LinkSlot<T, T*>);
   }
 
   /// A nested record; empty (every read a no-op) when missing.
@@ -134,6 +107,18 @@ class Fields {
 
  private:
   using LinkFn = bool (*)(void* target, GameObject* found);
+  /// Stores the found object (or its component T) into the slot; false when T is missing.
+  template <class T, class Slot>
+  static bool LinkSlot(void* target, GameObject* found) {
+    T* value;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      value = found;
+    } else {
+      value = found->GetComponent<T>();
+    }
+    *static_cast<Slot*>(target) = value;
+    return value != nullptr;
+  }
   const nlohmann::json* Get(std::string_view key) const;
   bool ReadEnumRaw(std::string_view key, int64_t& number, std::string_view& name) const;
   void AddLink(std::string_view key, void* target, LinkFn fn) const;
