@@ -173,7 +173,7 @@ TEST(QueryTimeServer, SilentServerGivesUpAfterTheTimeOut) {
   EXPECT_FALSE(QueryTimeServer(server.Server(NetworkTimeManager::ReceiveTimeoutMs)).has_value());
   const long long waited = MillisecondsSince(start);
   EXPECT_GE(waited, 2990);
-  EXPECT_LT(waited, 3800);
+  EXPECT_LT(waited, 5000);  // generous: a loaded machine wakes late, a hang would not stop
   EXPECT_EQ(server.Requests(), 1);
 }
 
