@@ -21,7 +21,10 @@ if(TIDEWELL_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(tw_options INTERFACE -fsanitize=address,undefined)
 endif()
-target_compile_definitions(tw_options INTERFACE TIDEWELL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
+# The source tree's content folder, for development runs and the tests. Kept off the common options
+# so that compiler caches are shared between checkouts in different folders.
+add_library(tw_content_dir INTERFACE)
+target_compile_definitions(tw_content_dir INTERFACE TIDEWELL_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 
 # tw_engine_module(name DEPS ...): engine/<name>/*.cpp becomes engine_<name>; files named
 # sdl_*.cpp form engine_<name>_sdl, the windowed backend, linked only by the windowed game.
