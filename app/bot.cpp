@@ -94,8 +94,9 @@ bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
   int state = static_cast<int>(game.state());
   bool ended = false;
   ++runFrames_;
-  int levelNow = game.CurrentLevel() == WorldManager::SurfaceLevel ? 100 * game.NewGamePlus()
-                                                                   : 100 * game.NewGamePlus() + game.CurrentLevel();
+  int levelNow = game.CurrentLevel() == WorldManager::SurfaceLevel
+                     ? 100 * game.NewGamePlus()
+                     : 100 * game.NewGamePlus() + game.CurrentLevel();
   if (game.state() == Game::State::Ingame) {
     bestLevel_ = std::max(bestLevel_, levelNow);
     bestNgp_ = std::max(bestNgp_, game.NewGamePlus());

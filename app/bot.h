@@ -23,9 +23,9 @@ struct RunReport {
   int level = 0;        ///< level reached, counted across loops (100 per loop)
   int newGamePlus = 0;  ///< surfaces reached
   int points = 0;
-  int essence = 0;      ///< essence pickups collected
+  int essence = 0;  ///< essence pickups collected
   int perfects = 0, standards = 0, grazes = 0;
-  std::string death;    ///< "line", "edge", "enemy", or "timeout"
+  std::string death;  ///< "line", "edge", "enemy", or "timeout"
   int frames = 0;
   std::string ToJson() const;
 };
@@ -37,8 +37,8 @@ class Bot {
   struct Settings {
     tw::Vec2 screen{540, 960};  ///< pixels
     int maxFramesPerRun = 60 * 60 * 15;
-    float aimAhead = 0.4f;      ///< aim this far below the hole's middle (world units)
-    uint64_t seed = 1;          ///< the bot's own dice (never the game's generator)
+    float aimAhead = 0.4f;  ///< aim this far below the hole's middle (world units)
+    uint64_t seed = 1;      ///< the bot's own dice (never the game's generator)
     /// Aim error as a share of the hole's half-width, drawn per line; a run's steadiness is drawn
     /// between these, so that runs end at different depths like a person's would.
     float minAimError = 0.3f, maxAimError = 1.0f;

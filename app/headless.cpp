@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "engine/core/runtime.h"
 #include "app/bot.h"
+#include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
@@ -38,10 +38,11 @@ int RunBot(GameHost& game, const Options& options) {
       std::fflush(stdout);
     }
   }
-  std::printf("{\"summary\":true,\"runs\":%d,\"surfaced\":%d,\"continuedNextLoop\":%d,\"meanLevel\":%.1f,"
-              "\"meanPoints\":%.1f,\"frames\":%d}\n",
-              finished, surfaced, nextLoop, finished ? double(levels) / finished : 0.0,
-              finished ? double(points) / finished : 0.0, frame);
+  std::printf(
+      "{\"summary\":true,\"runs\":%d,\"surfaced\":%d,\"continuedNextLoop\":%d,\"meanLevel\":%.1f,"
+      "\"meanPoints\":%.1f,\"frames\":%d}\n",
+      finished, surfaced, nextLoop, finished ? double(levels) / finished : 0.0,
+      finished ? double(points) / finished : 0.0, frame);
   return finished == options.runs ? 0 : 1;
 }
 

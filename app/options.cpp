@@ -47,12 +47,15 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--frames") {
-      if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0) return error.empty() ? (error = "--frames needs a whole number", false) : false;
+      if (!value(v) || !ParseNumber(v, out.frames) || out.frames < 0)
+        return error.empty() ? (error = "--frames needs a whole number", false) : false;
     } else if (a == "--runs") {
-      if (!value(v) || !ParseNumber(v, out.runs) || out.runs < 1) return error.empty() ? (error = "--runs needs a number of at least 1", false) : false;
+      if (!value(v) || !ParseNumber(v, out.runs) || out.runs < 1)
+        return error.empty() ? (error = "--runs needs a number of at least 1", false) : false;
     } else if (a == "--seed") {
       uint64_t s = 0;
-      if (!value(v) || !ParseNumber(v, s)) return error.empty() ? (error = "--seed needs a whole number", false) : false;
+      if (!value(v) || !ParseNumber(v, s))
+        return error.empty() ? (error = "--seed needs a whole number", false) : false;
       out.seed = s;
     } else if (a == "--data-dir") {
       if (!value(v)) return false;

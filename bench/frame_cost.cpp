@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     framesWithAllocs += a > 0;
     worstAllocs = std::max(worstAllocs, a);
   }
-  double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+  double p99 =
+      sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
   std::printf(
       "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld}\n",

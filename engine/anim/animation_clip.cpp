@@ -83,7 +83,8 @@ CurveBinding ReadCurve(const Reader& r, const json& node, const std::string& fie
   for (size_t i = 0; i < keysIt->size(); ++i) {
     const json& k = (*keysIt)[i];
     std::string kf = At(field + ".keys", i);
-    if (!k.is_array() || k.size() < 2 || k.size() > 3) r.Fail(kf, "expected [time, value] or [time, value, tangent]");
+    if (!k.is_array() || k.size() < 2 || k.size() > 3)
+      r.Fail(kf, "expected [time, value] or [time, value, tangent]");
     Keyframe key{r.Number(k[0], kf), r.Number(k[1], kf), fallback};
     if (k.size() == 3) key.tangent = r.Tangent(k[2], kf);
     // The active flag has no in-between: its keys always hold until the next one.
@@ -103,7 +104,8 @@ std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& Cache(
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& node, std::string_view file, std::string_view name) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& node, std::string_view file,
+                                                       std::string_view name) {
   Reader r(file);
   if (!node.is_object()) r.Fail("", "expected a clip record");
   auto clip = std::make_shared<AnimationClip>();
@@ -134,7 +136,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& node, std::st
       key.name = r.Text(*n, At("events", i, "name"));
       if (key.time < 0) r.Fail(At("events", i, "time"), "negative time");
       if (key.name.empty()) r.Fail(At("events", i, "name"), "empty name");
-      if (auto a = e.find("argument"); a != e.end() && !a->is_null()) key.argument = r.Text(*a, At("events", i, "argument"));
+      if (auto a = e.find("argument"); a != e.end() && !a->is_null())
+        key.argument = r.Text(*a, At("events", i, "argument"));
       end = std::max(end, key.time);
       clip->events_.push_back(std::move(key));
     }

@@ -39,7 +39,8 @@ void AnimationEvents::RemoveAll(const Component* owner) {
 bool AnimationEvents::Live(const Entry& e) const { return e.fn && (!e.hasOwner || e.owner.Get()); }
 
 bool AnimationEvents::Has(std::string_view name) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name && Live(e); });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.name == name && Live(e); });
 }
 
 int AnimationEvents::Fire(std::string_view name, std::string_view argument) {
@@ -56,7 +57,8 @@ int AnimationEvents::Fire(std::string_view name, std::string_view argument) {
 }
 
 void AnimationEvents::Compact() {
-  std::erase_if(entries_, [](const Entry& e) { return !e.fn || (e.hasOwner && !e.owner.GetEvenIfDestroying()); });
+  std::erase_if(entries_,
+                [](const Entry& e) { return !e.fn || (e.hasOwner && !e.owner.GetEvenIfDestroying()); });
 }
 
 }  // namespace tw

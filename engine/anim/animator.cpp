@@ -35,7 +35,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   ResetLayers();
 }
 
-void Animator::SetController(std::string_view resourcePath) { SetController(AnimatorController::Load(resourcePath)); }
+void Animator::SetController(std::string_view resourcePath) {
+  SetController(AnimatorController::Load(resourcePath));
+}
 
 void Animator::ResetLayers() {
   if (!controller_) return;
@@ -82,7 +84,8 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
 bool Animator::HasState(std::string_view state, int layer) const {
   if (!controller_) return false;
   const auto& layers = controller_->Layers();
-  if (layer >= 0) return layer < static_cast<int>(layers.size()) && layers[static_cast<size_t>(layer)].Find(state) >= 0;
+  if (layer >= 0)
+    return layer < static_cast<int>(layers.size()) && layers[static_cast<size_t>(layer)].Find(state) >= 0;
   for (const auto& l : layers)
     if (l.Find(state) >= 0) return true;
   return false;
@@ -102,9 +105,13 @@ AnimatorStateInfo Animator::CurrentState(int layer) const {
   return info;
 }
 
-int Animator::LayerIndex(std::string_view name) const { return controller_ ? controller_->LayerIndex(name) : -1; }
+int Animator::LayerIndex(std::string_view name) const {
+  return controller_ ? controller_->LayerIndex(name) : -1;
+}
 
-bool Animator::Running() const { return IsActiveAndEnabled() && !IsDestroying() && !gameObject().IsDestroying(); }
+bool Animator::Running() const {
+  return IsActiveAndEnabled() && !IsDestroying() && !gameObject().IsDestroying();
+}
 
 void Animator::Step(float seconds) {
   if (!controller_ || !Running()) return;
@@ -143,7 +150,8 @@ bool Animator::AdvanceLayer(size_t layer, double seconds) {
   return true;
 }
 
-bool Animator::FireEvents(size_t layer, const AnimationClip& clip, bool loop, double from, double to, bool inclusive) {
+bool Animator::FireEvents(size_t layer, const AnimationClip& clip, bool loop, double from, double to,
+                          bool inclusive) {
   const auto& events = clip.Events();
   if (events.empty() || to < from || (to == from && !inclusive)) return true;
   if (!loop && from > clip.Length()) return true;  // a finished clip has nothing left to call
@@ -165,7 +173,8 @@ bool Animator::FireEvents(size_t layer, const AnimationClip& clip, bool loop, do
       if (at > to) break;
       if (at < from || (at == from && !inclusive)) continue;
       sink->Fire(e.name, e.argument);
-      if (!Running() || controllerChanges_ != controllerAtStart || layers_[layer].plays != plays) return false;
+      if (!Running() || controllerChanges_ != controllerAtStart || layers_[layer].plays != plays)
+        return false;
       // The registry may have been removed by the callback.
       if (!(sink = gameObject().GetComponent<AnimationEvents>())) return true;
     }
@@ -230,10 +239,14 @@ bool Animator::ApplyPose(size_t layer) {
       case AnimatedProperty::ColorA: {
         if (!target.color || !target.colorOwner.Get()) break;
         Color c = target.color->GetAnimatedColor();
-        if (curves[i].property == AnimatedProperty::ColorR) c.r = v;
-        else if (curves[i].property == AnimatedProperty::ColorG) c.g = v;
-        else if (curves[i].property == AnimatedProperty::ColorB) c.b = v;
-        else c.a = v;
+        if (curves[i].property == AnimatedProperty::ColorR)
+          c.r = v;
+        else if (curves[i].property == AnimatedProperty::ColorG)
+          c.g = v;
+        else if (curves[i].property == AnimatedProperty::ColorB)
+          c.b = v;
+        else
+          c.a = v;
         target.color->SetAnimatedColor(c);
         break;
       }
@@ -265,8 +278,9 @@ void Animator::ReadFields(const Fields& fields) {
   float speed = speed_;
   fields.Read("speed", speed);
   SetSpeed(speed);
-  fields.ReadEnum("updateMode", updateMode_,
-                  {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
+  fields.ReadEnum(
+      "updateMode", updateMode_,
+      {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
   fields.Read("keepStateOnDisable", keepStateOnDisable_);
 }
 

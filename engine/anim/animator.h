@@ -34,10 +34,10 @@ struct FrameTime;
 
 /// What a layer is playing.
 struct AnimatorStateInfo {
-  std::string_view name;      ///< the state's name; empty without a controller
-  float normalizedTime = 0;   ///< passes of the clip so far: 0.5 is half way, 2.25 a quarter into the third
-  float length = 0;           ///< seconds one pass takes at the state's speed (the animator's speed aside)
-  float speed = 1;            ///< the state's speed
+  std::string_view name;     ///< the state's name; empty without a controller
+  float normalizedTime = 0;  ///< passes of the clip so far: 0.5 is half way, 2.25 a quarter into the third
+  float length = 0;          ///< seconds one pass takes at the state's speed (the animator's speed aside)
+  float speed = 1;           ///< the state's speed
   bool loop = false;
   bool IsName(std::string_view n) const { return name == n; }
 };
@@ -102,10 +102,10 @@ class Animator final : public Component {
   };
   struct LayerState {
     int state = 0;
-    double time = 0;            // seconds into the clip, counting every pass
+    double time = 0;             // seconds into the clip, counting every pass
     bool startInclusive = true;  // the next step also fires events at exactly `time`
     bool bound = false;
-    unsigned plays = 0;  // counts state entries, so a step can tell that a callback played a state
+    unsigned plays = 0;           // counts state entries, so a step can tell that a callback played a state
     std::vector<Target> targets;  // one per curve of the state's clip
   };
 

@@ -42,7 +42,8 @@ AnimatorLayer ReadLayer(const json& node, const std::string& file, const std::st
   if (const json* n = Get(node, "name")) layer.name = text(n, base.empty() ? "name" : base + ".name");
   const json* states = Get(node, "states");
   std::string statesField = base.empty() ? "states" : base + ".states";
-  if (!states || !states->is_array() || states->empty()) fail(statesField, "expected a list of at least one state");
+  if (!states || !states->is_array() || states->empty())
+    fail(statesField, "expected a list of at least one state");
   std::vector<std::string> nextNames;
   for (size_t i = 0; i < states->size(); ++i) {
     const json& s = (*states)[i];
@@ -51,13 +52,15 @@ AnimatorLayer ReadLayer(const json& node, const std::string& file, const std::st
     const json* name = Get(s, "name");
     if (!name) fail(Field(base, "states", i, "name"), "missing");
     state.name = text(name, Field(base, "states", i, "name"));
-    if (layer.Find(state.name) >= 0) fail(Field(base, "states", i, "name"), "two states named '" + state.name + "'");
+    if (layer.Find(state.name) >= 0)
+      fail(Field(base, "states", i, "name"), "two states named '" + state.name + "'");
     if (const json* clip = Get(s, "clip")) {
       state.clip = AnimationClip::Load(text(clip, Field(base, "states", i, "clip")));
     } else {
       float length = 1;
       if (const json* l = Get(s, "length")) {
-        if (!l->is_number() || !(l->get<float>() > 0)) fail(Field(base, "states", i, "length"), "expected seconds above 0");
+        if (!l->is_number() || !(l->get<float>() > 0))
+          fail(Field(base, "states", i, "length"), "expected seconds above 0");
         length = l->get<float>();
       }
       state.clip = AnimationClip::Empty(length);
@@ -68,7 +71,8 @@ AnimatorLayer ReadLayer(const json& node, const std::string& file, const std::st
       state.loop = loop->get<bool>();
     }
     if (const json* speed = Get(s, "speed")) {
-      if (!speed->is_number() || speed->get<float>() < 0) fail(Field(base, "states", i, "speed"), "expected a number, 0 or more");
+      if (!speed->is_number() || speed->get<float>() < 0)
+        fail(Field(base, "states", i, "speed"), "expected a number, 0 or more");
       state.speed = speed->get<float>();
     }
     std::string next;
@@ -106,12 +110,14 @@ int AnimatorController::LayerIndex(std::string_view name) const {
   return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& node, std::string_view fileName) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& node,
+                                                                 std::string_view fileName) {
   std::string file(fileName);
   if (!node.is_object()) throw ContentError(file, "", "expected a controller record");
   auto controller = std::make_shared<AnimatorController>();
   if (const json* layers = Get(node, "layers")) {
-    if (!layers->is_array() || layers->empty()) throw ContentError(file, "layers", "expected a list of at least one layer");
+    if (!layers->is_array() || layers->empty())
+      throw ContentError(file, "layers", "expected a list of at least one layer");
     for (size_t i = 0; i < layers->size(); ++i) {
       std::string base = "layers[" + std::to_string(i) + "]";
       if (!(*layers)[i].is_object()) throw ContentError(file, base, "expected a record");
@@ -134,7 +140,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
   return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::ForClip(std::shared_ptr<const AnimationClip> clip) {
+std::shared_ptr<const AnimatorController> AnimatorController::ForClip(
+    std::shared_ptr<const AnimationClip> clip) {
   auto controller = std::make_shared<AnimatorController>();
   AnimatorLayer layer;
   AnimatorState state;

@@ -27,7 +27,8 @@ class LinkQueue;
 class Fields {
  public:
   Fields() = default;
-  Fields(const nlohmann::json* node, std::string_view file, LinkQueue* links = nullptr, GameObject* fileRoot = nullptr)
+  Fields(const nlohmann::json* node, std::string_view file, LinkQueue* links = nullptr,
+         GameObject* fileRoot = nullptr)
       : node_(node), file_(file), links_(links), fileRoot_(fileRoot) {}
 
   bool Has(std::string_view key) const;
@@ -59,7 +60,8 @@ class Fields {
 
   /// An enumeration given by name (one of `names`) or by its number.
   template <class E>
-  void ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) const {
+  void ReadEnum(std::string_view key, E& out,
+                std::initializer_list<std::pair<std::string_view, E>> names) const {
     int64_t number = 0;
     std::string_view name;
     if (!ReadEnumRaw(key, number, name)) return;

@@ -98,7 +98,8 @@ void ApplyOverrides(const Fields& node, GameObject* obj) {
 
 Prefab::Prefab(std::string path, const json* node, int id)
     : path_(std::move(path)), file_(Content::FileOf(path_)), node_(node), id_(id) {
-  if (auto it = node_->find("name"); it != node_->end() && it->is_string()) name_ = it->get<std::string>();
+  if (auto it = node_->find("name"); it != node_->end() && it->is_string())
+    name_ = it->get<std::string>();
   else {
     size_t slash = path_.rfind('/');
     name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
@@ -114,7 +115,8 @@ const Prefab& Prefab::Get(std::string_view resourcePath) {
   if (cache.empty()) Content::AddCacheListener([] { Cache().clear(); });
   if (auto it = cache.find(resourcePath); it != cache.end()) return *it->second;
   const json& node = Content::Json(resourcePath);
-  if (!node.is_object()) throw ContentError(Content::FileOf(resourcePath), "", "a template must be an object");
+  if (!node.is_object())
+    throw ContentError(Content::FileOf(resourcePath), "", "a template must be an object");
   auto p = std::make_unique<Prefab>(std::string(resourcePath), &node, g_nextPrefabId++);
   const Prefab& ref = *p;
   cache.emplace(std::string(resourcePath), std::move(p));

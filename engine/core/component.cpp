@@ -23,7 +23,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return Runtime::Current().StartRoutine(this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return Runtime::Current().StartRoutine(this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineId id) { Runtime::Current().StopRoutine(id); }
 

@@ -73,7 +73,7 @@ class Component : public Object {
   friend class Runtime;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;     // OnCreate ran
+  bool created_ = false;       // OnCreate ran
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool inStartQueue_ = false;

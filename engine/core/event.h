@@ -50,7 +50,9 @@ class Event {
     Subscription id;
     std::function<void(Args...)> fn;
   };
-  void Compact() { std::erase_if(entries_, [](const Entry& e) { return !e.fn; }); }
+  void Compact() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
+  }
   std::vector<Entry> entries_;
   Subscription lastId_ = 0;
   int depth_ = 0;

@@ -9,8 +9,8 @@ struct FrameTime {
   double time = 0;              ///< scaled seconds since start
   double unscaledTime = 0;      ///< real seconds since start, as the frames measured them
   double realtimeSinceStartup = 0;
-  int frameCount = 0;           ///< frames begun so far; the first frame is 1
-  float timeScale = 1;          ///< applied to deltaTime; 0 freezes scaled time
+  int frameCount = 0;   ///< frames begun so far; the first frame is 1
+  float timeScale = 1;  ///< applied to deltaTime; 0 freezes scaled time
 };
 
 }  // namespace tw

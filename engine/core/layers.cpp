@@ -22,7 +22,8 @@ int Layers::NameToLayer(std::string_view name) {
 
 std::string Layers::LayerToName(int layer) {
   auto& names = Names();
-  return layer >= 0 && static_cast<size_t>(layer) < names.size() ? names[static_cast<size_t>(layer)] : std::string();
+  return layer >= 0 && static_cast<size_t>(layer) < names.size() ? names[static_cast<size_t>(layer)]
+                                                                 : std::string();
 }
 
 }  // namespace tw

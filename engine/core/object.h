@@ -44,7 +44,9 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) { Reset(p); }
   template <class U>
-  Ref(const Ref<U>& o) { Reset(o.Get()); }
+  Ref(const Ref<U>& o) {
+    Reset(o.Get());
+  }
 
   void Reset(T* p = nullptr) {
     ptr_ = p;

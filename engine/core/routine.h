@@ -41,13 +41,13 @@ class Routine {
 
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double until = 0;                   ///< target time for the timed waits
-    int frame = 0;                      ///< frame in which the wait began
-    const TimeSource* source = nullptr; ///< for SourceTime
-    bool (*predicate)(void*) = nullptr; ///< for Condition
+    double until = 0;                    ///< target time for the timed waits
+    int frame = 0;                       ///< frame in which the wait began
+    const TimeSource* source = nullptr;  ///< for SourceTime
+    bool (*predicate)(void*) = nullptr;  ///< for Condition
     void* predicateContext = nullptr;
-    Handle parent;                      ///< the routine awaiting this one, if nested
-    Handle child;                       ///< the nested routine this one awaits
+    Handle parent;  ///< the routine awaiting this one, if nested
+    Handle child;   ///< the nested routine this one awaits
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -124,7 +124,9 @@ void BeginWait(Routine::promise_type& p, WaitKind kind, double seconds, const Ti
 /// Resumes in the next frame, after updates.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise(), WaitKind::NextFrame, 0, nullptr); }
+  void await_suspend(Routine::Handle h) const {
+    detail::BeginWait(h.promise(), WaitKind::NextFrame, 0, nullptr);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -143,14 +145,18 @@ struct Seconds {
 struct RealSeconds {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise(), WaitKind::RealTime, seconds, nullptr); }
+  void await_suspend(Routine::Handle h) const {
+    detail::BeginWait(h.promise(), WaitKind::RealTime, seconds, nullptr);
+  }
   void await_resume() const noexcept {}
 };
 
 /// Resumes after this frame has been rendered.
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise(), WaitKind::EndOfFrame, 0, nullptr); }
+  void await_suspend(Routine::Handle h) const {
+    detail::BeginWait(h.promise(), WaitKind::EndOfFrame, 0, nullptr);
+  }
   void await_resume() const noexcept {}
 };
 

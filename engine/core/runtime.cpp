@@ -54,7 +54,8 @@ void Runtime::Frame(float realDelta) {
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && !c->IsDestroying() && c->WantsLateUpdate() && c->IsActiveAndEnabled()) c->OnLateUpdate();
+    if (c && c->started_ && !c->IsDestroying() && c->WantsLateUpdate() && c->IsActiveAndEnabled())
+      c->OnLateUpdate();
   }
 
   RunSystems(Phase::Render);

@@ -205,8 +205,7 @@ void GestureSystem::Handle(const InputEvent& e) {
     case InputEventType::Up:
       if (f.down) OnUp(e.finger, p);
       break;
-    case InputEventType::Back:
-      break;
+    case InputEventType::Back: break;
   }
 }
 

@@ -14,14 +14,10 @@ constexpr const char* Header = "tidewell-input 1";
 
 char TypeLetter(InputEventType t) {
   switch (t) {
-    case InputEventType::Down:
-      return 'D';
-    case InputEventType::Move:
-      return 'M';
-    case InputEventType::Up:
-      return 'U';
-    case InputEventType::Back:
-      return 'B';
+    case InputEventType::Down: return 'D';
+    case InputEventType::Move: return 'M';
+    case InputEventType::Up: return 'U';
+    case InputEventType::Back: return 'B';
   }
   return '?';
 }

@@ -13,7 +13,8 @@ std::string& Current() {
 
 std::string DefaultFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tidewell";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tidewell";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/tidewell";
   return "tidewell-data";
 }
 }  // namespace

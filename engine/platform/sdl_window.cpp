@@ -15,9 +15,7 @@ WindowEvent FromSdl(const SDL_Event& e) {
   using K = WindowEvent::Kind;
   WindowEvent w;
   switch (e.type) {
-    case SDL_QUIT:
-      w.kind = K::Quit;
-      break;
+    case SDL_QUIT: w.kind = K::Quit; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         w.kind = K::Close;
@@ -52,8 +50,7 @@ WindowEvent FromSdl(const SDL_Event& e) {
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         w.kind = K::Back;
       break;
-    default:
-      break;
+    default: break;
   }
   return w;
 }

@@ -28,9 +28,7 @@ sockaddr_in ToSockaddr(Ipv4Endpoint e) {
   return sa;
 }
 
-Ipv4Endpoint FromSockaddr(const sockaddr_in& sa) {
-  return {{ntohl(sa.sin_addr.s_addr)}, ntohs(sa.sin_port)};
-}
+Ipv4Endpoint FromSockaddr(const sockaddr_in& sa) { return {{ntohl(sa.sin_addr.s_addr)}, ntohs(sa.sin_port)}; }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -187,8 +185,8 @@ std::optional<UdpReceived> UdpSocket::Receive(std::span<std::byte> buffer) {
     if (ready == 0) return std::nullopt;
     sockaddr_in from{};
     socklen_t len = sizeof from;
-    ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                           reinterpret_cast<sockaddr*>(&from), &len);
+    ssize_t n =
+        ::recvfrom(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
     if (n >= 0) return UdpReceived{static_cast<std::size_t>(n), FromSockaddr(from)};
     // EAGAIN: the datagram was dropped between poll and recv (for instance a bad checksum).
     // Other errors (an ICMP "port unreachable" reported on a connected socket) end the wait.

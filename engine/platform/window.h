@@ -65,8 +65,7 @@ class EventTranslator {
     using K = WindowEvent::Kind;
     switch (e.kind) {
       case K::Quit:
-      case K::Close:
-        return true;
+      case K::Close: return true;
       case K::FocusLost:
         if (mouseDown_) {
           mouseDown_ = false;
@@ -101,11 +100,8 @@ class EventTranslator {
                    e.y * static_cast<float>(drawableH_) - static_cast<float>(picture_.y));
         break;
       }
-      case K::Back:
-        queue.Push(InputEventType::Back, 0, 0, 0);
-        break;
-      case K::Other:
-        break;
+      case K::Back: queue.Push(InputEventType::Back, 0, 0, 0); break;
+      case K::Other: break;
     }
     return false;
   }

@@ -71,10 +71,8 @@ Color Gradient::Sample(Vec2 p) const {
       Vec2 ab = to - from;
       return At(Vec2::Dot(p - from, ab) / ab.LengthSquared());
     }
-    case GradientKind::Radial:
-      return At((p - center).Length() / radius);
-    case GradientKind::None:
-      break;
+    case GradientKind::Radial: return At((p - center).Length() / radius);
+    case GradientKind::None: break;
   }
   return colors.empty() ? Color::White() : colors.front();
 }
@@ -82,8 +80,7 @@ Color Gradient::Sample(Vec2 p) const {
 float ShapeLayer::Distance(Vec2 p) const {
   Vec2 q = (p - center).Rotated(-angle);
   switch (shape) {
-    case ShapeKind::Circle:
-      return q.Length() - radius;
+    case ShapeKind::Circle: return q.Length() - radius;
     case ShapeKind::Ellipse: {
       // A close approximation of the distance near the edge, which is all the ramp needs.
       Vec2 a{q.x / radii.x, q.y / radii.y};
@@ -92,8 +89,7 @@ float ShapeLayer::Distance(Vec2 p) const {
       if (k1 < 1e-6f) return -std::min(radii.x, radii.y);
       return k0 * (k0 - 1.0f) / k1;
     }
-    case ShapeKind::Ring:
-      return std::fabs(q.Length() - radius) - ringWidth * 0.5f;
+    case ShapeKind::Ring: return std::fabs(q.Length() - radius) - ringWidth * 0.5f;
     case ShapeKind::Rect: {
       Vec2 h{size.x * 0.5f - cornerRadius, size.y * 0.5f - cornerRadius};
       Vec2 d{std::fabs(q.x) - h.x, std::fabs(q.y) - h.y};
@@ -106,10 +102,8 @@ float ShapeLayer::Distance(Vec2 p) const {
       Vec2 half = size.x >= size.y ? Vec2{size.x * 0.5f - r, 0} : Vec2{0, size.y * 0.5f - r};
       return SegmentDistance(q, -half, half) - r;
     }
-    case ShapeKind::Polygon:
-      return PolygonDistance(q, points);
-    case ShapeKind::Full:
-      return -1e6f;
+    case ShapeKind::Polygon: return PolygonDistance(q, points);
+    case ShapeKind::Full: return -1e6f;
   }
   return 1e6f;
 }
@@ -117,10 +111,8 @@ float ShapeLayer::Distance(Vec2 p) const {
 float ShapeLayer::Coverage(Vec2 p) const {
   float d = Distance(p);
   switch (mode) {
-    case PaintMode::Fill:
-      return Ramp(d, softness);
-    case PaintMode::Stroke:
-      return Ramp(std::fabs(d) - strokeWidth * 0.5f, softness);
+    case PaintMode::Fill: return Ramp(d, softness);
+    case PaintMode::Stroke: return Ramp(std::fabs(d) - strokeWidth * 0.5f, softness);
     case PaintMode::Glow: {
       if (d <= 0) return math::Lerp(1.0f, inner, std::clamp(-d / std::max(1.0f, softness), 0.0f, 1.0f));
       float t = std::clamp(1.0f - d / glow, 0.0f, 1.0f);
@@ -142,24 +134,15 @@ bool ShapeLayer::Reach(Vec2& lo, Vec2& hi) const {
   }
   float r = 0;  // how far the edge can lie from the centre, at any angle
   switch (shape) {
-    case ShapeKind::Circle:
-      r = radius;
-      break;
-    case ShapeKind::Ellipse:
-      r = std::max(radii.x, radii.y);
-      break;
-    case ShapeKind::Ring:
-      r = radius + ringWidth * 0.5f;
-      break;
+    case ShapeKind::Circle: r = radius; break;
+    case ShapeKind::Ellipse: r = std::max(radii.x, radii.y); break;
+    case ShapeKind::Ring: r = radius + ringWidth * 0.5f; break;
     case ShapeKind::Rect:
-    case ShapeKind::Capsule:
-      r = 0.5f * size.Length();
-      break;
+    case ShapeKind::Capsule: r = 0.5f * size.Length(); break;
     case ShapeKind::Polygon:
       for (const Vec2& p : points) r = std::max(r, p.Length());
       break;
-    case ShapeKind::Full:
-      return false;
+    case ShapeKind::Full: return false;
   }
   r += extra;
   lo = center - Vec2{r, r};

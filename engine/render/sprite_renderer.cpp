@@ -49,5 +49,4 @@ void SpriteRenderer::ReadFields(const Fields& fields) {
   fields.ReadEnum("blend", blend, {{"Alpha", BlendMode::Alpha}, {"Additive", BlendMode::Additive}});
 }
 
-
 }  // namespace tw

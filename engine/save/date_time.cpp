@@ -121,12 +121,9 @@ std::optional<DateTime> ParseDateTime(std::string_view text, DateTimeKind kind) 
 
 std::string_view DateTimeKindName(DateTimeKind kind) {
   switch (kind) {
-    case DateTimeKind::Utc:
-      return "utc";
-    case DateTimeKind::Local:
-      return "local";
-    case DateTimeKind::Unspecified:
-      break;
+    case DateTimeKind::Utc: return "utc";
+    case DateTimeKind::Local: return "local";
+    case DateTimeKind::Unspecified: break;
   }
   return "unspecified";
 }

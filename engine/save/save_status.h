@@ -32,26 +32,16 @@ struct SaveStatus {
 /// A short fixed name for the error, for tests and diagnostics screens.
 constexpr std::string_view SaveErrorName(SaveError error) {
   switch (error) {
-    case SaveError::None:
-      return "none";
-    case SaveError::InvalidIdentifier:
-      return "invalid identifier";
-    case SaveError::CreateFolderFailed:
-      return "cannot create the data folder";
-    case SaveError::OpenFailed:
-      return "cannot create the temporary file";
-    case SaveError::WriteFailed:
-      return "cannot write the temporary file";
-    case SaveError::SyncFailed:
-      return "cannot flush the temporary file to disk";
-    case SaveError::RenameFailed:
-      return "cannot replace the old file";
-    case SaveError::DeleteFailed:
-      return "cannot delete the file";
-    case SaveError::PreserveFailed:
-      return "cannot keep the damaged file aside";
-    case SaveError::Unexpected:
-      return "unexpected failure";
+    case SaveError::None: return "none";
+    case SaveError::InvalidIdentifier: return "invalid identifier";
+    case SaveError::CreateFolderFailed: return "cannot create the data folder";
+    case SaveError::OpenFailed: return "cannot create the temporary file";
+    case SaveError::WriteFailed: return "cannot write the temporary file";
+    case SaveError::SyncFailed: return "cannot flush the temporary file to disk";
+    case SaveError::RenameFailed: return "cannot replace the old file";
+    case SaveError::DeleteFailed: return "cannot delete the file";
+    case SaveError::PreserveFailed: return "cannot keep the damaged file aside";
+    case SaveError::Unexpected: return "unexpected failure";
   }
   return "unknown";
 }

@@ -10,6 +10,7 @@
 namespace tw {
 namespace {
 
+// clang-format off
 constexpr std::string_view kNames[] = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -23,6 +24,7 @@ constexpr std::string_view kNames[] = {
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce", "OutBounce", "InOutBounce",
 };
+// clang-format on
 static_assert(std::size(kNames) == static_cast<size_t>(EaseType::Count));
 
 float OutBounce(float t) {
@@ -107,7 +109,8 @@ float Ease::Evaluate(EaseType ease, float t) {
                       : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * elasticInOut)) / 2 + 1;
     case EaseType::InBounce: return 1 - OutBounce(1 - t);
     case EaseType::OutBounce: return OutBounce(t);
-    case EaseType::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+    case EaseType::InOutBounce:
+      return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
     case EaseType::Count: break;
   }
   return t;

@@ -10,16 +10,36 @@ class Fields;
 
 enum class EaseType : uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InBack, OutBack, InOutBack,
-  InElastic, OutElastic, InOutElastic,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
   Count
 };
 
@@ -33,7 +53,9 @@ struct Ease {
   /// follow the curve's formula (the Back, Elastic and Bounce curves are meant for 0..1 only).
   static float Evaluate(EaseType ease, float t);
   /// The eased value from `from` to `to` at fraction `t` (t is not clamped).
-  static float Value(EaseType ease, float from, float to, float t) { return from + (to - from) * Evaluate(ease, t); }
+  static float Value(EaseType ease, float from, float to, float t) {
+    return from + (to - from) * Evaluate(ease, t);
+  }
 
   /// The content name of a curve: "Linear", "InQuad", "OutQuad", "InOutQuad", "OutSine", ...
   static std::string_view Name(EaseType ease);

@@ -20,13 +20,15 @@ Sequence Sequence::Create() {
 
 Sequence& Sequence::Append(Tween tween) {
   TweenSystem* s = TweenSystem::Current();
-  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr) s->Nest(slot_, tween.slot_, tween.generation_, r->duration);
+  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr)
+    s->Nest(slot_, tween.slot_, tween.generation_, r->duration);
   return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
   TweenSystem* s = TweenSystem::Current();
-  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr) s->Nest(slot_, tween.slot_, tween.generation_, r->lastEntryAt);
+  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr)
+    s->Nest(slot_, tween.slot_, tween.generation_, r->lastEntryAt);
   return *this;
 }
 
@@ -38,13 +40,15 @@ Sequence& Sequence::Insert(float seconds, Tween tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
   TweenSystem* s = TweenSystem::Current();
-  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr; r && !r->started) r->duration += std::max(0.0f, seconds);
+  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr; r && !r->started)
+    r->duration += std::max(0.0f, seconds);
   return *this;
 }
 
 Sequence& Sequence::AppendCallback(TweenCallback callback) {
   TweenSystem* s = TweenSystem::Current();
-  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr) s->NestCallback(slot_, r->duration, std::move(callback));
+  if (auto* r = s ? s->Lookup(slot_, generation_) : nullptr)
+    s->NestCallback(slot_, r->duration, std::move(callback));
   return *this;
 }
 

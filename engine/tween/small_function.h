@@ -56,7 +56,8 @@ class SmallFunction<R(Args...), InlineSize> {
 
   template <class F>
   static constexpr bool kFitsInline =
-      sizeof(F) <= InlineSize && alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
+      sizeof(F) <= InlineSize &&
+      alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
   template <class F>
   void Emplace(F&& f) {
@@ -83,7 +84,8 @@ class SmallFunction<R(Args...), InlineSize> {
         if (op == Op::Destroy) {
           delete static_cast<Fn*>(*std::launder(reinterpret_cast<void**>(self->buffer_)));
         } else {
-          ::new (static_cast<void*>(self->buffer_)) void*(*std::launder(reinterpret_cast<void**>(from->buffer_)));
+          ::new (static_cast<void*>(self->buffer_)) void*(
+              *std::launder(reinterpret_cast<void**>(from->buffer_)));
         }
       };
     }

@@ -105,11 +105,21 @@ class Tween {
   void Restart(bool includeDelay = true);
   /// Runs again, and plays, from `from` to `to` (absolute values), over `duration` seconds when it is
   /// 0 or more (else the same duration). The delay is run again.
-  void Restart(float from, float to, float duration = -1) { RestartPacked(detail::Pack(from), detail::Pack(to), duration); }
-  void Restart(int from, int to, float duration = -1) { RestartPacked(detail::Pack(from), detail::Pack(to), duration); }
-  void Restart(Vec2 from, Vec2 to, float duration = -1) { RestartPacked(detail::Pack(from), detail::Pack(to), duration); }
-  void Restart(Vec3 from, Vec3 to, float duration = -1) { RestartPacked(detail::Pack(from), detail::Pack(to), duration); }
-  void Restart(Color from, Color to, float duration = -1) { RestartPacked(detail::Pack(from), detail::Pack(to), duration); }
+  void Restart(float from, float to, float duration = -1) {
+    RestartPacked(detail::Pack(from), detail::Pack(to), duration);
+  }
+  void Restart(int from, int to, float duration = -1) {
+    RestartPacked(detail::Pack(from), detail::Pack(to), duration);
+  }
+  void Restart(Vec2 from, Vec2 to, float duration = -1) {
+    RestartPacked(detail::Pack(from), detail::Pack(to), duration);
+  }
+  void Restart(Vec3 from, Vec3 to, float duration = -1) {
+    RestartPacked(detail::Pack(from), detail::Pack(to), duration);
+  }
+  void Restart(Color from, Color to, float duration = -1) {
+    RestartPacked(detail::Pack(from), detail::Pack(to), duration);
+  }
 
   // Queries; a stale handle answers false / 0.
   /// The tween exists (not killed).
@@ -145,11 +155,12 @@ Tween Tween::To(G getter, S setter, detail::ValueOf<G> end, float duration) {
   using T = detail::ValueOf<G>;
   static_assert(detail::kTweenable<T>, "tweens animate float, int, Vec2, Vec3 or Color");
   Tween t = Create(detail::KindOf<T>(), duration);
-  t.SetAccessors([g = std::move(getter)](float* out) mutable {
-                   detail::Packed p = detail::Pack(static_cast<T>(g()));
-                   for (int i = 0; i < 4; ++i) out[i] = p.v[i];
-                 },
-                 [s = std::move(setter)](const float* v) mutable { s(detail::Unpack<T>(v)); });
+  t.SetAccessors(
+      [g = std::move(getter)](float* out) mutable {
+        detail::Packed p = detail::Pack(static_cast<T>(g()));
+        for (int i = 0; i < 4; ++i) out[i] = p.v[i];
+      },
+      [s = std::move(setter)](const float* v) mutable { s(detail::Unpack<T>(v)); });
   t.SetFromTo(nullptr, detail::Pack(end));
   return t;
 }

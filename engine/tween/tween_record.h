@@ -16,11 +16,11 @@ inline constexpr uint32_t kNoRecord = std::numeric_limits<uint32_t>::max();
 
 /// A tween or a callback placed on a sequence's time line.
 struct SequenceEntry {
-  double at = 0;                 ///< seconds from the sequence's start
-  uint32_t child = kNoRecord;    ///< the nested tween, or kNoRecord for a callback
+  double at = 0;               ///< seconds from the sequence's start
+  uint32_t child = kNoRecord;  ///< the nested tween, or kNoRecord for a callback
   uint32_t childGeneration = 0;
   TweenCallback callback;
-  bool fired = false;            ///< the callback ran in the present loop
+  bool fired = false;  ///< the callback ran in the present loop
 };
 
 struct TweenRecord {
@@ -30,7 +30,7 @@ struct TweenRecord {
   ValueKind kind = ValueKind::None;
 
   bool playing = true;
-  bool started = false;    ///< start values taken, OnStart called
+  bool started = false;  ///< start values taken, OnStart called
   bool completed = false;
   bool autoKill = true;
   bool relative = false;
@@ -40,16 +40,16 @@ struct TweenRecord {
   EaseType ease = Ease::Default;
   TimeBase base = TimeBase::Scaled;
   LoopType loopType = LoopType::Restart;
-  int loops = 1;           ///< -1: for ever
+  int loops = 1;  ///< -1: for ever
   float delay = 0;
-  float duration = 0;      ///< seconds of one loop
-  double elapsed = 0;      ///< seconds since the start, delay included
+  float duration = 0;  ///< seconds of one loop
+  double elapsed = 0;  ///< seconds since the start, delay included
 
-  float from[4] = {};      ///< explicit start value (fromSet)
-  float to[4] = {};        ///< end value as given (an offset when relative)
-  float start[4] = {};     ///< start value in use
-  float change[4] = {};    ///< end minus start
-  float value[4] = {};     ///< scratch for the value being set
+  float from[4] = {};    ///< explicit start value (fromSet)
+  float to[4] = {};      ///< end value as given (an offset when relative)
+  float start[4] = {};   ///< start value in use
+  float change[4] = {};  ///< end minus start
+  float value[4] = {};   ///< scratch for the value being set
 
   Getter getter;
   Setter setter;
@@ -59,8 +59,8 @@ struct TweenRecord {
 
   uint32_t parent = kNoRecord;  ///< the sequence this tween belongs to
   std::vector<SequenceEntry> entries;
-  double lastEntryAt = 0;       ///< where Join places the next tween
-  int64_t sequenceLoop = 0;     ///< the loop the entries were last run in
+  double lastEntryAt = 0;    ///< where Join places the next tween
+  int64_t sequenceLoop = 0;  ///< the loop the entries were last run in
 };
 
 }  // namespace tw::detail

@@ -13,7 +13,8 @@ Tween TweenLocalPosition(GameObject& obj, Vec3 to, float duration) {
 
 Tween TweenPosition(GameObject& obj, Vec3 to, float duration) {
   Transform* t = &obj.transform();
-  return Tween::To([t] { return t->Position(); }, [t](Vec3 v) { t->SetPosition(v); }, to, duration).SetLink(&obj);
+  return Tween::To([t] { return t->Position(); }, [t](Vec3 v) { t->SetPosition(v); }, to, duration)
+      .SetLink(&obj);
 }
 
 Tween TweenLocalScale(GameObject& obj, Vec3 to, float duration) {
@@ -24,7 +25,8 @@ Tween TweenLocalScale(GameObject& obj, Vec3 to, float duration) {
 
 Tween TweenLocalAngle(GameObject& obj, float toDegrees, float duration) {
   Transform* t = &obj.transform();
-  return Tween::To([t] { return t->LocalAngle(); }, [t](float v) { t->SetLocalAngle(v); }, toDegrees, duration)
+  return Tween::To([t] { return t->LocalAngle(); }, [t](float v) { t->SetLocalAngle(v); }, toDegrees,
+                   duration)
       .SetLink(&obj);
 }
 

@@ -21,7 +21,7 @@ class GameObject;
 namespace detail {
 struct TweenRecord;
 struct SequenceEntry;
-}
+}  // namespace detail
 
 class TweenSystem final : public System {
  public:
@@ -86,7 +86,7 @@ class TweenSystem final : public System {
   std::vector<uint32_t> pendingFree_;
   std::vector<uint32_t> freeScratch_;
   std::vector<std::vector<detail::SequenceEntry>> spareEntries_;  // keeps sequences from allocating
-  std::vector<uint32_t> active_;  // top-level records in creation order
+  std::vector<uint32_t> active_;                                  // top-level records in creation order
   size_t live_ = 0;
 };
 

@@ -3,7 +3,6 @@
 
 #include "game/progress/save_game_manager.h"
 
-
 namespace tidewell {
 
 void SoundManager::OnStart() { LoadOnce(); }

@@ -76,7 +76,8 @@ void Game::OnDestroy() {
 
 void Game::HanldeInput(const tw::Gesture& gesture) {
   if (!inputAllowed) return;
-  if (gesture.type == tw::GestureType::TouchUp) On_TouchUp();
+  if (gesture.type == tw::GestureType::TouchUp)
+    On_TouchUp();
   else if (gesture.type == tw::GestureType::TouchDown)
     On_TouchDown(gesture.finger, gesture.position, gesture.pickedObject != nullptr);
 }
@@ -138,8 +139,7 @@ void Game::On_TouchDown(int finger, tw::Vec2 pixel, bool overObject) {
         pregameTouchStarted = RealTime();
       }
     }
-    bool start = newGamePlus > 0 ||
-                 (pregameTouch && (record > 5 || RealTime() > pregameTouchStarted + 0.3));
+    bool start = newGamePlus > 0 || (pregameTouch && (record > 5 || RealTime() > pregameTouchStarted + 0.3));
     if (start) StartRun();
     return;
   }

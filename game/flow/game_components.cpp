@@ -14,16 +14,16 @@
 #include "game/flow/game_score1.h"
 #include "game/flow/pre_game_scene.h"
 #include "game/flow/test_manager.h"
-#include "game/world/object_pool.h"
-#include "game/world/object_pool_manager.h"
-#include "game/world/world_manager.h"
-#include "game/services/ad_manager.h"
-#include "game/services/game_service_manager.h"
-#include "game/ui/ui_controller.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/mission_manager.h"
 #include "game/progress/save_game_manager.h"
+#include "game/services/ad_manager.h"
+#include "game/services/game_service_manager.h"
 #include "game/services/network_time_manager.h"
+#include "game/ui/ui_controller.h"
+#include "game/world/object_pool.h"
+#include "game/world/object_pool_manager.h"
+#include "game/world/world_manager.h"
 
 namespace tidewell {
 

@@ -6,24 +6,24 @@
 #include "engine/clock/clock_components.h"
 #include "engine/clock/global_clock.h"
 #include "engine/content/content.h"
+#include "engine/content/prefab.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/input/gesture_system.h"
+#include "engine/input/input_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/json_lines_analytics.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tween_system.h"
-#include "engine/input/gesture_system.h"
-#include "engine/input/input_components.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/ui_components.h"
-#include "engine/content/prefab.h"
-#include "engine/core/random.h"
-#include "engine/core/runtime.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/json_lines_analytics.h"
 #include "game/flow/game.h"
 #include "game/flow/game_components.h"
-#include "engine/core/game_object.h"
 #include "game/progress/save_game_manager.h"
 #include "game/services/network_time_manager.h"
 
@@ -86,7 +86,8 @@ Game* GameHost::FindGame() const {
 void GameHost::Boot(const std::string& firstScene) {
   // Every sprite is painted now, at start-up: painting one on first use (a new world's backdrop)
   // would stall that frame for many milliseconds.
-  for (const std::string& path : tw::Content::List("Sprites")) tw::Sprite::Get(path.substr(path.find('/') + 1));
+  for (const std::string& path : tw::Content::List("Sprites"))
+    tw::Sprite::Get(path.substr(path.find('/') + 1));
   impl_->runtime.LoadSceneNow(firstScene);
 }
 

@@ -9,7 +9,7 @@
 namespace tw {
 class InputQueue;
 class Runtime;
-}
+}  // namespace tw
 
 namespace tidewell {
 

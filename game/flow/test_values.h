@@ -7,7 +7,6 @@ class Prefab;
 
 namespace tidewell {
 
-
 struct TestValues {
   bool UseValues = false;
   int LevelNr = 0;

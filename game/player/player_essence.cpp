@@ -101,12 +101,9 @@ void PlayerEssence::SetState(State newState) {
 
 int PlayerEssence::GetValue() const {
   switch (state) {
-    case State::Three:
-      return 3;
-    case State::Nine:
-      return 9;
-    case State::One:
-      break;
+    case State::Three: return 3;
+    case State::Nine: return 9;
+    case State::One: break;
   }
   return 1;
 }

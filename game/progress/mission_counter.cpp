@@ -14,15 +14,13 @@ constexpr std::size_t kReportedWorlds = 5;
 using WorldParameters = std::array<P, kReportedWorlds>;
 constexpr WorldParameters kLinesBroken = {P::LinesBroken_W1, P::LinesBroken_W2, P::LinesBroken_W3,
                                           P::LinesBroken_W4, P::LinesBroken_W5};
-constexpr WorldParameters kGrazes = {P::Grazes_W1, P::Grazes_W2, P::Grazes_W3, P::Grazes_W4,
-                                     P::Grazes_W5};
+constexpr WorldParameters kGrazes = {P::Grazes_W1, P::Grazes_W2, P::Grazes_W3, P::Grazes_W4, P::Grazes_W5};
 constexpr WorldParameters kGrazesInRow = {P::GrazesInRow_W1, P::GrazesInRow_W2, P::GrazesInRow_W3,
                                           P::GrazesInRow_W4, P::GrazesInRow_W5};
-constexpr WorldParameters kPerfects = {P::Perfects_W1, P::Perfects_W2, P::Perfects_W3,
-                                       P::Perfects_W4, P::Perfects_W5};
-constexpr WorldParameters kPerfectsInRow = {P::PerfectsInRow_W1, P::PerfectsInRow_W2,
-                                            P::PerfectsInRow_W3, P::PerfectsInRow_W4,
-                                            P::PerfectsInRow_W5};
+constexpr WorldParameters kPerfects = {P::Perfects_W1, P::Perfects_W2, P::Perfects_W3, P::Perfects_W4,
+                                       P::Perfects_W5};
+constexpr WorldParameters kPerfectsInRow = {P::PerfectsInRow_W1, P::PerfectsInRow_W2, P::PerfectsInRow_W3,
+                                            P::PerfectsInRow_W4, P::PerfectsInRow_W5};
 
 }  // namespace
 
@@ -32,9 +30,8 @@ MissionCounter::MissionCounter() : MissionCounter(WorldManagerNumbers()) {}
 // it always has room for the five worlds that are reported.
 MissionCounter::MissionCounter(const MissionWorldNumbers& worlds)
     : worlds_(&worlds),
-      breakCounters_(std::max(static_cast<std::size_t>(std::max(worlds.GetNumberOfWorlds(), 0)),
-                              kReportedWorlds) +
-                     1) {}
+      breakCounters_(
+          std::max(static_cast<std::size_t>(std::max(worlds.GetNumberOfWorlds(), 0)), kReportedWorlds) + 1) {}
 
 void MissionCounter::Reset() {
   totalEssenceCollected_ = 0;
@@ -77,8 +74,7 @@ void MissionCounter::ReportGameOver(MissionReportTarget& target, const MissionRu
   target.Report(P::EssenceCollected_W5, EssenceCollectedWorld5());
   target.Report(P::Score, run.points);
   target.Report(P::SurfaceReached, run.newGamePlus);
-  const std::int32_t worldReached =
-      worlds_->GetWorldNumberWithNewGamePlus(run.level, run.newGamePlus);
+  const std::int32_t worldReached = worlds_->GetWorldNumberWithNewGamePlus(run.level, run.newGamePlus);
   target.Report(P::WorldReached, worldReached);
   target.Report(P::GamesPlayed, 1);
   target.Report(P::WorldReachedWithNoEssenceCollected,

@@ -37,8 +37,8 @@ void MissionManager::LoadFromSaveOnce() const {
   SaveGameManager* save = SaveGameManager::Instance();
   if (!save) return;  // no save service: the new pack's zeros stand
   packDic_.at(std::string(StandardPackId))
-      ->SetFromSave(save->LoadOrDefaultDictionary<std::string, std::int32_t>(
-          SaveGameManager::MissionStandardTag));
+      ->SetFromSave(
+          save->LoadOrDefaultDictionary<std::string, std::int32_t>(SaveGameManager::MissionStandardTag));
 }
 
 MissionPack& MissionManager::Current() const {
@@ -65,13 +65,9 @@ const std::string& MissionManager::GetCurrentMissionText() const {
 
 std::int32_t MissionManager::GetCurrentMissionScore() const { return Current().GetScore(); }
 
-std::int32_t MissionManager::GetCurrentMissionPreviousScore() const {
-  return Current().GetPreviousScore();
-}
+std::int32_t MissionManager::GetCurrentMissionPreviousScore() const { return Current().GetPreviousScore(); }
 
-std::int32_t MissionManager::GetCurrentMissionGoal() const {
-  return Current().GetCurrentMissionGoal();
-}
+std::int32_t MissionManager::GetCurrentMissionGoal() const { return Current().GetCurrentMissionGoal(); }
 
 Mission::CompletionType MissionManager::GetCurrentMissionCompletionType() const {
   return Current().GetCurrentMission().Type();
@@ -81,9 +77,7 @@ Mission::Parameter MissionManager::GetCurrentMissionParameter() const {
   return Current().GetCurrentMission().Param();
 }
 
-std::int32_t MissionManager::GetCurrentMissionNumber() const {
-  return Current().GetCurrentIndex() + 1;
-}
+std::int32_t MissionManager::GetCurrentMissionNumber() const { return Current().GetCurrentIndex() + 1; }
 
 std::int32_t MissionManager::GetTotalMissions() const { return Current().GetCount(); }
 
@@ -113,8 +107,7 @@ void MissionManager::SendCompletion(const MissionPack& pack, std::int32_t index)
   params["index"] = std::int64_t{index};
   params["best_level"] = std::int64_t{profile ? profile->HighScoreLevel() : 0};
   params["best_points"] = std::int64_t{profile ? profile->HighScorePoint() : 0};
-  params["heroines_found"] =
-      static_cast<std::int64_t>(profile ? profile->Heroines().size() : 0);
+  params["heroines_found"] = static_cast<std::int64_t>(profile ? profile->Heroines().size() : 0);
   tw::CurrentAnalytics().CustomEvent("mission_complete", params);
 }
 

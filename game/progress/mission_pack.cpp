@@ -12,8 +12,8 @@ namespace {
 // Progress sums over many runs; a damaged save must not push them into overflow.
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -34,8 +34,7 @@ void MissionPack::SetFromSave(const MissionSaveRecord& save) {
   }
   // A series or a sum carries over between sessions; the panel counts up from it.
   const Mission::CompletionType type = GetCurrentMission().Type();
-  if (type == Mission::CompletionType::MultipleRuns ||
-      type == Mission::CompletionType::RunsInRow) {
+  if (type == Mission::CompletionType::MultipleRuns || type == Mission::CompletionType::RunsInRow) {
     currentMissionPreviousScore_ = currentMissionScore_;
   }
 }
@@ -64,8 +63,7 @@ void MissionPack::EvaluateMission() {
       currentMissionScore_ = SaturatingAdd(currentMissionScore_, latestScore_);
       break;
     case Mission::CompletionType::RunsInRow:
-      currentMissionScore_ =
-          latestScore_ < mission.Amount() ? 0 : SaturatingAdd(currentMissionScore_, 1);
+      currentMissionScore_ = latestScore_ < mission.Amount() ? 0 : SaturatingAdd(currentMissionScore_, 1);
       break;
   }
   if (IsCurrentMissionFailedOnWarp() && currentMissionScore_ >= 1) currentMissionScore_ = 0;

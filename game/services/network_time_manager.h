@@ -83,8 +83,8 @@ class NetworkTimeManager final : public tw::Service<NetworkTimeManager> {
 
   bool NetworkTimeFetched = false;
   tw::DateTime NetworkTimeUTC;
-  double FetchTime = 0;         // real seconds since start when the answer came
-  int64_t TimePerGift = 0;      // microseconds; set on the first frame
+  double FetchTime = 0;     // real seconds since start when the answer came
+  int64_t TimePerGift = 0;  // microseconds; set on the first frame
 };
 
 }  // namespace tidewell

@@ -54,7 +54,8 @@ void IngameLevel::ReadFields(const tw::Fields& fields) {
 void IngameLevel::OnCreate() {
   text = gameObject().GetComponent<tw::RichText>();
   worldEmojis = {0, 7, 2, 3, 4, 5};
-  worldGradients = {world1Gradient, world1Gradient, world2Gradient, world3Gradient, world4Gradient, world1Gradient};
+  worldGradients = {world1Gradient, world1Gradient, world2Gradient,
+                    world3Gradient, world4Gradient, world1Gradient};
 }
 
 const tw::GradientPreset* IngameLevel::WorldGradient(int w) const {

@@ -25,7 +25,8 @@ void UiController::Show(Screen screen) {
   current = screen;
   if (tw::GameObject* g = preGame.Get()) g->SetActive(screen == Screen::PreGame);
   if (tw::GameObject* g = ingame.Get()) g->SetActive(screen == Screen::Ingame || screen == Screen::Surface);
-  if (tw::GameObject* g = gameOver.Get()) g->SetActive(screen == Screen::GameOver || screen == Screen::Missions);
+  if (tw::GameObject* g = gameOver.Get())
+    g->SetActive(screen == Screen::GameOver || screen == Screen::Missions);
 }
 
 void UiController::OnIngame() { Show(Screen::Ingame); }

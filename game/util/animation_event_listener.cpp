@@ -20,11 +20,14 @@ void AnimationEventListener::AddListener(std::string_view eventName, std::functi
   Append(eventName, std::move(callback));
 }
 
-bool AnimationEventListener::Live(const Listener& l) const { return l.callback && (!l.hasOwner || l.owner.Get()); }
+bool AnimationEventListener::Live(const Listener& l) const {
+  return l.callback && (!l.hasOwner || l.owner.Get());
+}
 
 int AnimationEventListener::ListenerCount(std::string_view eventName) const {
-  return static_cast<int>(std::count_if(listeners.begin(), listeners.end(),
-                                        [&](const Listener& l) { return l.eventName == eventName && Live(l); }));
+  return static_cast<int>(std::count_if(listeners.begin(), listeners.end(), [&](const Listener& l) {
+    return l.eventName == eventName && Live(l);
+  }));
 }
 
 void AnimationEventListener::On_Event(std::string_view eventName) {
@@ -36,12 +39,15 @@ void AnimationEventListener::On_Event(std::string_view eventName) {
 }
 
 void AnimationEventListener::Compact() {
-  std::erase_if(listeners, [](const Listener& l) { return !l.callback || (l.hasOwner && !l.owner.GetEvenIfDestroying()); });
+  std::erase_if(listeners, [](const Listener& l) {
+    return !l.callback || (l.hasOwner && !l.owner.GetEvenIfDestroying());
+  });
 }
 
 void AnimationEventListener::OnCreate() {
-  registration = tw::AnimationEvents::On(gameObject()).Add(
-      EventOperation, [this](std::string_view eventName) { On_Event(eventName); }, this);
+  registration = tw::AnimationEvents::On(gameObject())
+                     .Add(
+                         EventOperation, [this](std::string_view eventName) { On_Event(eventName); }, this);
 }
 
 void AnimationEventListener::OnDestroy() {

@@ -29,7 +29,8 @@ class AnimationEventListener : public tw::Component {
   template <class T>
   void AddListener(std::string_view eventName, T* target, void (T::*method)()) {
     for (auto& e : listeners)
-      if (auto* m = e.callback.template target<MethodCall<T>>(); m && m->target == target && m->method == method) {
+      if (auto* m = e.callback.template target<MethodCall<T>>();
+          m && m->target == target && m->method == method) {
         e.eventName.assign(eventName);
         return;
       }
@@ -43,7 +44,8 @@ class AnimationEventListener : public tw::Component {
   template <class T>
   void RemoveListener(T* target, void (T::*method)()) {
     for (auto& e : listeners)
-      if (auto* m = e.callback.template target<MethodCall<T>>(); m && m->target == target && m->method == method)
+      if (auto* m = e.callback.template target<MethodCall<T>>();
+          m && m->target == target && m->method == method)
         e.callback = nullptr;
     if (depth == 0) Compact();
   }

@@ -6,7 +6,9 @@
 
 namespace orvel::utility {
 
-void ClearParticleSystem::ReadFields(const tw::Fields& fields) { fields.Read("particleSystems", particleSystems); }
+void ClearParticleSystem::ReadFields(const tw::Fields& fields) {
+  fields.Read("particleSystems", particleSystems);
+}
 
 void ClearParticleSystem::ClearParticleSystems() {
   for (tw::ParticleSystem* p : particleSystems)

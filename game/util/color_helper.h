@@ -6,8 +6,12 @@
 namespace orvel::utility {
 
 struct ColorHelper {
-  static tw::Color MixColorAndAlpha(tw::Color color, tw::Color alpha) { return {color.r, color.g, color.b, alpha.a}; }
-  static tw::Color MixColorAndAlpha(tw::Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+  static tw::Color MixColorAndAlpha(tw::Color color, tw::Color alpha) {
+    return {color.r, color.g, color.b, alpha.a};
+  }
+  static tw::Color MixColorAndAlpha(tw::Color color, float alpha) {
+    return {color.r, color.g, color.b, alpha};
+  }
 };
 
 }  // namespace orvel::utility

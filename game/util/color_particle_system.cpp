@@ -11,8 +11,9 @@ namespace orvel::utility {
 
 void ColorParticleSystem::ReadFields(const tw::Fields& fields) {
   using tidewell::ColorType;
-  fields.ReadEnum("color", color,
-                  {{"Highlight", ColorType::Highlight}, {"Bright", ColorType::Bright}, {"Back", ColorType::Back}});
+  fields.ReadEnum(
+      "color", color,
+      {{"Highlight", ColorType::Highlight}, {"Bright", ColorType::Bright}, {"Back", ColorType::Back}});
   fields.Read("keepAlpha", keepAlpha);
 }
 

@@ -28,7 +28,7 @@ class ObjectPoolManager : public tw::Service<ObjectPoolManager> {
   void OnServiceCreate() override;
 
  private:
-  std::unordered_map<int, ObjectPool*> pools;              // by template identity
+  std::unordered_map<int, ObjectPool*> pools;  // by template identity
   std::unordered_map<tw::GameObject*, ObjectPool*> borrowedObjects;
 };
 

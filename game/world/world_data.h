@@ -13,12 +13,12 @@ class Fields;
 namespace tidewell {
 
 struct WorldData {
-  std::string background;  ///< sprite name of the background tiles
-  std::string line;        ///< sprite name of a line's bar ("Gradient" of each line side)
+  std::string background;               ///< sprite name of the background tiles
+  std::string line;                     ///< sprite name of a line's bar ("Gradient" of each line side)
   const tw::Prefab* scenery = nullptr;  ///< the world's MidLayerScenery template
-  tw::Color highlightColor;  ///< a line's light, its hole and hole light
-  tw::Color brightColor;     ///< the broken ends of a line's sides
-  tw::Color darkColor;       ///< the outer ends of a line's sides
+  tw::Color highlightColor;             ///< a line's light, its hole and hole light
+  tw::Color brightColor;                ///< the broken ends of a line's sides
+  tw::Color darkColor;                  ///< the outer ends of a line's sides
 
   /// Reads a world look record: background, line, scenery (template path), the three colours.
   static void Read(const tw::Fields& fields, WorldData& out);

@@ -30,7 +30,9 @@ class AnimFixture : public ::testing::Test {
     rt.DestroyAll();
     tw::Content::SetRoot(TIDEWELL_CONTENT_DIR);
   }
-  void Clip(const std::string& name, const std::string& json) const { dir.Write("Animations/" + name + ".json", json); }
+  void Clip(const std::string& name, const std::string& json) const {
+    dir.Write("Animations/" + name + ".json", json);
+  }
   void Controller(const std::string& name, const std::string& json) const {
     dir.Write("Animators/" + name + ".json", json);
   }
@@ -48,9 +50,8 @@ class AnimFixture : public ::testing::Test {
   /// Records "name:argument" of every event under `names` fired on `obj`.
   void Listen(tw::GameObject& obj, std::initializer_list<const char*> names) {
     for (const char* n : names)
-      tw::AnimationEvents::On(obj).Add(n, [this, n](std::string_view arg) {
-        fired.push_back(std::string(n) + ":" + std::string(arg));
-      });
+      tw::AnimationEvents::On(obj).Add(
+          n, [this, n](std::string_view arg) { fired.push_back(std::string(n) + ":" + std::string(arg)); });
   }
 
   tidewell::testing::TempDir dir;

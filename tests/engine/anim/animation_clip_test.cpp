@@ -102,7 +102,8 @@ TEST_F(ClipFileTest, MalformedControllersFailNamingTheField) {
       {R"({"states": [{"name": "a", "clip": "A", "next": "b"}]})", "states[0].next"},
       {R"({"states": [{"name": "a", "speed": -1}]})", "states[0].speed"},
       {R"({"default": "z", "states": [{"name": "a"}]})", "default"},
-      {R"({"layers": [{"states": [{"name": "a"}]}, {"states": [{"clip": "A"}]}]})", "layers[1].states[0].name"},
+      {R"({"layers": [{"states": [{"name": "a"}]}, {"states": [{"clip": "A"}]}]})",
+       "layers[1].states[0].name"},
   };
   for (const auto& c : cases) {
     try {
@@ -114,7 +115,8 @@ TEST_F(ClipFileTest, MalformedControllersFailNamingTheField) {
   }
   // A state's missing clip file is named by its own file.
   try {
-    tw::AnimatorController::FromJson(nlohmann::json::parse(R"({"states": [{"name": "a", "clip": "Nope"}]})"), "C.json");
+    tw::AnimatorController::FromJson(nlohmann::json::parse(R"({"states": [{"name": "a", "clip": "Nope"}]})"),
+                                     "C.json");
     ADD_FAILURE();
   } catch (const tw::ContentError& e) {
     EXPECT_NE(e.File().find("Animations/Nope.json"), std::string::npos) << e.what();

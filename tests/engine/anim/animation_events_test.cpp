@@ -16,7 +16,8 @@ class AnimationEventsTest : public anim_test::AnimFixture {
     Clip("Burst", R"({"length": 1, "events": [
       {"time": 0.1, "name": "E", "argument": "a"}, {"time": 0.2, "name": "E", "argument": "b"},
       {"time": 0.3, "name": "E", "argument": "c"}, {"time": 1, "name": "E", "argument": "end"}]})");
-    Clip("Short", R"({"length": 0.1, "loop": true, "events": [{"time": 0.05, "name": "E", "argument": "tick"}]})");
+    Clip("Short",
+         R"({"length": 0.1, "loop": true, "events": [{"time": 0.05, "name": "E", "argument": "tick"}]})");
     Controller("Ev", R"({"states": [
       {"name": "loop", "clip": "Loop"}, {"name": "burst", "clip": "Burst"}, {"name": "short", "clip": "Short"},
       {"name": "chain", "clip": "Burst", "next": "loop"}]})");
@@ -96,7 +97,8 @@ TEST_F(AnimationEventsTest, CallbacksOfADestroyedOwnerAndRemovedOnesAreSkipped) 
   GameObject* relayObj = GameObject::Create("relay");
   auto* relay = relayObj->AddComponent<anim_test::Tint>();
   int owned = 0, removed = 0, removedInCall = 0;
-  events.Add("x", [&](std::string_view) { ++owned; }, relay);
+  events.Add(
+      "x", [&](std::string_view) { ++owned; }, relay);
   tw::Subscription later = 0;
   events.Add("x", [&](std::string_view) { events.Remove(later); });
   later = events.Add("x", [&](std::string_view) { ++removedInCall; });

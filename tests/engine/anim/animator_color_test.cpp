@@ -14,8 +14,9 @@ namespace {
 
 TEST(AnimatorColorTest, AnAlphaCurveFadesASpriteRenderer) {
   tidewell::testing::TempDir dir;
-  dir.Write("Animations/Fade.json",
-            R"({"length": 1, "loop": false, "curves": [{"path": "", "property": "alpha", "keys": [[0, 1], [1, 0]]}]})");
+  dir.Write(
+      "Animations/Fade.json",
+      R"({"length": 1, "loop": false, "curves": [{"path": "", "property": "alpha", "keys": [[0, 1], [1, 0]]}]})");
   dir.Write("Animators/Fade.json", R"({"default": "fade", "states": [{"name": "fade", "clip": "Fade"}]})");
   tw::Content::SetRoot(dir.Path().string());
   {

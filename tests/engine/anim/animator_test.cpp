@@ -15,8 +15,10 @@ using tw::GameObject;
 class AnimatorTest : public anim_test::AnimFixture {
  protected:
   AnimatorTest() {
-    Clip("Move", R"({"length": 1, "loop": true, "curves": [{"property": "position.x", "keys": [[0, 0], [1, 10]]}]})");
-    Clip("Once", R"({"length": 0.5, "curves": [{"property": "position.x", "keys": [[0, 100], [0.5, 200]]}]})");
+    Clip("Move",
+         R"({"length": 1, "loop": true, "curves": [{"property": "position.x", "keys": [[0, 0], [1, 10]]}]})");
+    Clip("Once",
+         R"({"length": 0.5, "curves": [{"property": "position.x", "keys": [[0, 100], [0.5, 200]]}]})");
     Controller("Basic", R"({"default": "idle", "states": [
       {"name": "idle", "clip": "Move"},
       {"name": "fast", "clip": "Move", "speed": 2},

@@ -37,7 +37,8 @@ TEST_F(GlobalClockTest, RunsAtLocalScaleTimesRuntimeScale) {
   struct Case {
     float runtimeScale, localScale, timeAfterOneSecond;
   };
-  const Case cases[] = {{1, 1, 1}, {1, 0.5f, 0.5f}, {0.5f, 1, 0.5f}, {0.5f, 0.5f, 0.25f}, {1, 0, 0}, {2, 1.5f, 3}};
+  const Case cases[] = {{1, 1, 1},           {1, 0.5f, 0.5f}, {0.5f, 1, 0.5f},
+                        {0.5f, 0.5f, 0.25f}, {1, 0, 0},       {2, 1.5f, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "runtime " << c.runtimeScale << " local " << c.localScale);
     ClockRegistry::Reset();

@@ -118,7 +118,7 @@ TEST_F(TimelineTest, RoutinesWaitOnTimelineTime) {
   Clock("Game").SetLocalTimeScale(0.5f);
   Timeline& tl = MakeTimeline("Game");
   Waiter* w = GameObject::Create("Waiter")->AddComponent<Waiter>();
-  w->StartRoutine(w->WaitOn(&tl, 1.0f));    // 1 s on the half-speed time line: 2 s of frames
+  w->StartRoutine(w->WaitOn(&tl, 1.0f));      // 1 s on the half-speed time line: 2 s of frames
   w->StartRoutine(w->WaitOn(nullptr, 1.0f));  // 1 s of scaled frame time
   Frames(130);
   EXPECT_EQ(w->resumedAt, (std::vector<int>{60, 120}));

@@ -57,7 +57,8 @@ TEST_F(PrefabTest, BuildsTreeLinksReferencesBeforeCreation) {
 }
 
 TEST_F(PrefabTest, NestedTemplateTakesOverridesAndLinksStayInTheirFile) {
-  dir.Write("T/Inner.json", R"({"name": "Inner", "components": [{"type": "Probe", "speed": 2, "target": "Tip"}],
+  dir.Write("T/Inner.json",
+            R"({"name": "Inner", "components": [{"type": "Probe", "speed": 2, "target": "Tip"}],
     "children": [{"name": "Tip"}]})");
   dir.Write("T/Outer.json", R"({"name": "Outer", "children": [
     {"prefab": "T/Inner", "name": "Left", "position": [-1, 0], "set": {"Probe": {"speed": 9}}}]})");

@@ -48,7 +48,8 @@ TEST_F(LifecycleTest, CreateAndEnableAtOnceStartBeforeFirstUpdateLateAfterAllUpd
   EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
   log.clear();
   rt.Frame(1.0f / 60);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:late", "b:late"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:late", "b:late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilSwitchedOn) {

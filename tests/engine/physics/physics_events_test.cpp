@@ -133,18 +133,10 @@ TEST_F(PhysicsEvents, SwitchedOffColliderStopsItsEventsWithoutExit) {
 
     auto setOn = [&](bool on) {
       switch (how) {
-        case How::DisableMover:
-          mover->GetComponent<tw::Collider>()->SetEnabled(on);
-          break;
-        case How::DisableArea:
-          area->GetComponent<tw::Collider>()->SetEnabled(on);
-          break;
-        case How::DeactivateMover:
-          mover->SetActive(on);
-          break;
-        case How::DeactivateAreaParent:
-          holder->SetActive(on);
-          break;
+        case How::DisableMover: mover->GetComponent<tw::Collider>()->SetEnabled(on); break;
+        case How::DisableArea: area->GetComponent<tw::Collider>()->SetEnabled(on); break;
+        case How::DeactivateMover: mover->SetActive(on); break;
+        case How::DeactivateAreaParent: holder->SetActive(on); break;
       }
     };
     setOn(false);

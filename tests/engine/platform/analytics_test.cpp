@@ -32,8 +32,7 @@ class JsonLinesAnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("tw_analytics_" + std::to_string(::getpid()) + "_" + info->name());
+    folder_ = fs::temp_directory_path() / ("tw_analytics_" + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
@@ -103,8 +102,8 @@ TEST_F(JsonLinesAnalyticsTest, EachEventIsOneRecordInOrder) {
 }
 
 TEST_F(JsonLinesAnalyticsTest, AwkwardTextStaysOnOneWellFormedLine) {
-  const std::string awkward = "quote\" backslash\\ newline\n tab\t cr\r nul" + std::string(1, '\0') +
-                              " bell\x07 unicode \xC3\xA9";
+  const std::string awkward =
+      "quote\" backslash\\ newline\n tab\t cr\r nul" + std::string(1, '\0') + " bell\x07 unicode \xC3\xA9";
   JsonLinesAnalytics sink(folder_);
   sink.CustomEvent(awkward, {{awkward, awkward}, {"bad_utf8", "\xFF\xFE ok"}});
   sink.SocialShare(ShareType::Text, "line\nbreak");
@@ -138,8 +137,9 @@ TEST_F(JsonLinesAnalyticsTest, AppendsToAnEarlierFileAndMendsACutLastLine) {
   JsonLinesAnalytics sink(folder_);
   sink.CustomEvent("new", {});
   const std::string text = ReadFile();
-  EXPECT_EQ(text, "{\"type\":\"custom\",\"name\":\"old\",\"params\":{}}\n{\"type\":\"cus\n"
-                  "{\"type\":\"custom\",\"name\":\"new\",\"params\":{}}\n");
+  EXPECT_EQ(text,
+            "{\"type\":\"custom\",\"name\":\"old\",\"params\":{}}\n{\"type\":\"cus\n"
+            "{\"type\":\"custom\",\"name\":\"new\",\"params\":{}}\n");
 }
 
 TEST_F(JsonLinesAnalyticsTest, UnwritablePlaceDropsAndCountsTheEvent) {

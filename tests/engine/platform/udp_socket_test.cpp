@@ -34,14 +34,9 @@ TEST(ResolveIpv4, NumericAndLocalNames) {
     std::optional<uint32_t> expected;
   };
   const Case cases[] = {
-      {"127.0.0.1", 0x7F000001u},
-      {"127.1.2.3", 0x7F010203u},
-      {"localhost", 0x7F000001u},
-      {"", std::nullopt},
-      {"time.invalid", std::nullopt},
-      {"Time.Server.INVALID.", std::nullopt},
-      {"invalid", std::nullopt},
-      {"999.0.0.1.invalid", std::nullopt},
+      {"127.0.0.1", 0x7F000001u}, {"127.1.2.3", 0x7F010203u},          {"localhost", 0x7F000001u},
+      {"", std::nullopt},         {"time.invalid", std::nullopt},      {"Time.Server.INVALID.", std::nullopt},
+      {"invalid", std::nullopt},  {"999.0.0.1.invalid", std::nullopt},
   };
   for (const Case& c : cases) {
     std::optional<Ipv4Address> got = ResolveIpv4(c.host, 3000);

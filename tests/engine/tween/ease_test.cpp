@@ -76,9 +76,9 @@ TEST(EaseTest, NamesParseBackAndIgnoreCase) {
     EXPECT_EQ(parsed, ease);
   }
   const std::pair<std::string_view, EaseType> names[] = {
-      {"Linear", EaseType::Linear},       {"InQuad", EaseType::InQuad},       {"OutQuad", EaseType::OutQuad},
-      {"InOutQuad", EaseType::InOutQuad}, {"OutSine", EaseType::OutSine},     {"OutBack", EaseType::OutBack},
-      {"OutCubic", EaseType::OutCubic},   {"OutQuart", EaseType::OutQuart},   {"outquad", EaseType::OutQuad},
+      {"Linear", EaseType::Linear},       {"InQuad", EaseType::InQuad},     {"OutQuad", EaseType::OutQuad},
+      {"InOutQuad", EaseType::InOutQuad}, {"OutSine", EaseType::OutSine},   {"OutBack", EaseType::OutBack},
+      {"OutCubic", EaseType::OutCubic},   {"OutQuart", EaseType::OutQuart}, {"outquad", EaseType::OutQuad},
       {"INOUTQUAD", EaseType::InOutQuad},
   };
   for (const auto& [name, ease] : names) {

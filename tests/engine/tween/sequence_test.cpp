@@ -36,7 +36,8 @@ TEST_F(SequenceTest, AppendInsertIntervalAndCallbacksRunInTimeOrder) {
   EXPECT_NEAR(a.value, 0.25f, 1e-4f);
   EXPECT_NEAR(b.value, 0.5f, 1e-4f);
   Frames(100);
-  EXPECT_EQ(log, (std::vector<std::string>{"c@15", "quarter@15", "b@30", "a@60", "cb1@60", "cb2@90", "done@90"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"c@15", "quarter@15", "b@30", "a@60", "cb1@60", "cb2@90", "done@90"}));
   EXPECT_FALSE(s.IsActive());
   EXPECT_EQ(tweens.Count(), 0u);  // the nested tweens died with it
 }
@@ -45,7 +46,9 @@ TEST_F(SequenceTest, AppendAfterAnIntervalStartsLater) {
   Prop a, b;
   b.value = -1;
   Sequence s = Sequence::Create();
-  s.Append(a.To(1, 1).SetEase(EaseType::Linear)).AppendInterval(0.5f).Append(b.To(1, 1).SetEase(EaseType::Linear));
+  s.Append(a.To(1, 1).SetEase(EaseType::Linear))
+      .AppendInterval(0.5f)
+      .Append(b.To(1, 1).SetEase(EaseType::Linear));
   EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
   Frames(89);
   EXPECT_EQ(b.sets, 0);

@@ -16,7 +16,9 @@ class TweenAllocationTest : public testing_support::TweenFixture {
   // What the game makes often: a flow-down gap tween, a flight sequence, a delayed call.
   void MakeBurst(GameObject* obj) {
     Sequence s = Sequence::Create();
-    s.Append(a.To(1, 0.25f).SetEase(EaseType::OutQuad)).Insert(0, b.To(1, 0.25f)).AppendCallback([this] { ++calls; });
+    s.Append(a.To(1, 0.25f).SetEase(EaseType::OutQuad)).Insert(0, b.To(1, 0.25f)).AppendCallback([this] {
+      ++calls;
+    });
     s.AppendInterval(0.05f).SetLink(obj).OnComplete([this] { ++calls; });
     c.To(0.7f, 0.7f).SetEase(EaseType::OutBack).SetLink(obj);
     Tween::DelayedCall(0.4f, [this] { ++calls; }).SetTimeBase(TimeBase::Unscaled);

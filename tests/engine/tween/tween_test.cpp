@@ -21,8 +21,9 @@ TEST_F(TweenTest, ValueFollowsTheEaseOverFrames) {
     float expected;  // of a 0 to 10 tween over 1 s
   };
   const Case cases[] = {
-      {EaseType::Linear, 15, 2.5f},      {EaseType::InQuad, 30, 2.5f},     {EaseType::OutQuad, 30, 7.5f},
-      {EaseType::InOutQuad, 15, 1.25f},  {EaseType::OutSine, 30, 7.071068f}, {EaseType::OutBack, 30, 10.876975f},
+      {EaseType::Linear, 15, 2.5f},       {EaseType::InQuad, 30, 2.5f},
+      {EaseType::OutQuad, 30, 7.5f},      {EaseType::InOutQuad, 15, 1.25f},
+      {EaseType::OutSine, 30, 7.071068f}, {EaseType::OutBack, 30, 10.876975f},
       {EaseType::OutCubic, 15, 5.78125f}, {EaseType::OutQuart, 30, 9.375f},
   };
   for (const Case& c : cases) {
@@ -96,7 +97,8 @@ TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
     SCOPED_TRACE(c.complete ? "with completion" : "without completion");
     Prop p;
     int completed = 0, killed = 0;
-    Tween t = p.To(10, 1).SetEase(EaseType::Linear).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
+    Tween t =
+        p.To(10, 1).SetEase(EaseType::Linear).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     Frames(30);
     t.Kill(c.complete);
     EXPECT_NEAR(p.value, c.value, 1e-4f);
@@ -199,7 +201,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
     int loops;
     float at1_5, end;
   };
-  const Case cases[] = {{LoopType::Restart, 2, 5, 10}, {LoopType::Yoyo, 2, 5, 0}, {LoopType::Incremental, 2, 15, 20}};
+  const Case cases[] = {
+      {LoopType::Restart, 2, 5, 10}, {LoopType::Yoyo, 2, 5, 0}, {LoopType::Incremental, 2, 15, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Prop p;
@@ -291,9 +294,8 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndMakeNewOnes) {
   });
   Tween made;
   int madeAtFrame = -1;
-  Tween::DelayedCall(0.25f, [&] {
-    made = b.To(1, 1).SetEase(EaseType::Linear).OnStart([&] { madeAtFrame = Frame(); });
-  });
+  Tween::DelayedCall(
+      0.25f, [&] { made = b.To(1, 1).SetEase(EaseType::Linear).OnStart([&] { madeAtFrame = Frame(); }); });
   Frames(15);
   EXPECT_TRUE(made.IsActive());
   EXPECT_EQ(b.sets, 0);  // made inside a callback: it advances from the next frame

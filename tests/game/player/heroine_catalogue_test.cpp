@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animator.h"
@@ -85,7 +85,8 @@ TEST_F(HeroineCatalogueTest, EveryFigureBuildsWithTrailsOutsideShellOnTheGameClo
     ASSERT_FALSE(heroine->Trails().empty());
     GameObject* shell = figure->FindChild("Shell");
     ASSERT_NE(shell, nullptr);
-    for (const auto& t : heroine->Trails()) EXPECT_FALSE(t->gameObject().IsChildOf(shell) || &t->gameObject() == shell);
+    for (const auto& t : heroine->Trails())
+      EXPECT_FALSE(t->gameObject().IsChildOf(shell) || &t->gameObject() == shell);
     for (const auto& p : heroine->ParticleTrails()) EXPECT_FALSE(p->gameObject().IsChildOf(shell));
     ASSERT_NE(heroine->AnimationClock(), nullptr);
     EXPECT_EQ(heroine->AnimationClock()->ClockName(), "Game");
@@ -95,9 +96,11 @@ TEST_F(HeroineCatalogueTest, EveryFigureBuildsWithTrailsOutsideShellOnTheGameClo
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->CurrentState(0).name, "heroine_swim");
     const auto& state = animator->Controller()->Layers()[0].states[0];
-    for (const auto& curve : state.clip->Curves()) EXPECT_NE(figure->FindChild(curve.path), nullptr) << curve.path;
+    for (const auto& curve : state.clip->Curves())
+      EXPECT_NE(figure->FindChild(curve.path), nullptr) << curve.path;
 
-    looks.insert({hex(shell->GetComponent<tw::SpriteRenderer>()->color), hex(heroine->Trails()[0]->startColor)});
+    looks.insert(
+        {hex(shell->GetComponent<tw::SpriteRenderer>()->color), hex(heroine->Trails()[0]->startColor)});
     GameObject::Destroy(figure);
     rt.Frame(1.0f / 60);
   }

@@ -42,11 +42,17 @@ TEST(LineContactTest, BreakStateByDistanceToTheEndsAndTheMiddle) {
   } cases[] = {
       {Above(-1.0f), State::Standard, 0},  // just outside the left graze zone
       {-1.0f, State::Standard, 0},         // exactly one radius from the left end: not a graze
-      {Below(-1.0f), State::GrazeLeft, 1},  {-1.6f, State::GrazeLeft, 1},       {1.0f, State::Standard, 0},
-      {Above(1.0f), State::GrazeRight, -1}, {1.6f, State::GrazeRight, -1},      {0.0f, State::Perfect, 0},
-      {Below(0.25f), State::Perfect, 0},    {0.25f, State::Standard, 0},  // exactly the perfect distance is
-                                                                          // not perfect
-      {-0.25f, State::Standard, 0},         {Above(-0.25f), State::Perfect, 0},
+      {Below(-1.0f), State::GrazeLeft, 1},
+      {-1.6f, State::GrazeLeft, 1},
+      {1.0f, State::Standard, 0},
+      {Above(1.0f), State::GrazeRight, -1},
+      {1.6f, State::GrazeRight, -1},
+      {0.0f, State::Perfect, 0},
+      {Below(0.25f), State::Perfect, 0},
+      {0.25f, State::Standard, 0},  // exactly the perfect distance is
+                                    // not perfect
+      {-0.25f, State::Standard, 0},
+      {Above(-0.25f), State::Perfect, 0},
   };
   for (const auto& c : cases) {
     auto got = JudgeLineContact(c.x, r, left, right, perfect);

@@ -17,6 +17,7 @@ struct SeriesCase {
 };
 
 TEST(BreakStateCounterTest, CountsTotalsAndLongestSeries) {
+  // clang-format off
   const std::vector<SeriesCase> cases = {
       {"mixed", {B::Perfect, B::Perfect, B::GrazeLeft, B::GrazeRight, B::GrazeLeft, B::Standard,
                  B::Perfect}, 7, 3, 3, 2, 3},
@@ -32,6 +33,7 @@ TEST(BreakStateCounterTest, CountsTotalsAndLongestSeries) {
       {"an unknown state counts like a standard break",
        {B::Perfect, static_cast<B>(9), B::Perfect}, 3, 2, 0, 1, 0},
   };
+  // clang-format on
   for (const SeriesCase& c : cases) {
     SCOPED_TRACE(c.name);
     BreakStateCounter counter;

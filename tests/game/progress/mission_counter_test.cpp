@@ -101,14 +101,14 @@ TEST_F(MissionCounterTest, BreaksAreCountedForTheRunAndTheWorldOfTheLineBroken) 
 }
 
 TEST_F(MissionCounterTest, GameOverMakesTheFortyOneReportsInOrder) {
-  counter.AddEssenceCollected(3, 0);    // world 1
-  counter.AddEssenceCollected(22, 0);   // world 2
+  counter.AddEssenceCollected(3, 0);   // world 1
+  counter.AddEssenceCollected(22, 0);  // world 2
   counter.AddEssenceCollected(23, 0);
-  counter.AddEssenceCollected(41, 0);   // world 3
-  counter.AddEssenceCollected(66, 0);   // world 4
+  counter.AddEssenceCollected(41, 0);  // world 3
+  counter.AddEssenceCollected(66, 0);  // world 4
   counter.AddEssenceCollected(66, 0);
   counter.AddEssenceCollected(66, 0);
-  counter.AddEssenceCollected(85, 0);   // world 5
+  counter.AddEssenceCollected(85, 0);  // world 5
   counter.AddBreakResult(B::Perfect, 0);
   counter.AddBreakResult(B::Perfect, 1);
   counter.AddBreakResult(B::Standard, 20);
@@ -118,9 +118,10 @@ TEST_F(MissionCounterTest, GameOverMakesTheFortyOneReportsInOrder) {
   counter.AddBreakResult(B::GrazeLeft, 80);
 
   RecordingTarget target;
-  counter.ReportGameOver(target, MissionRunEnd{.points = 321, .level = 81, .newGamePlus = 0,
-                                               .warpedToWorld = 2});
+  counter.ReportGameOver(target,
+                         MissionRunEnd{.points = 321, .level = 81, .newGamePlus = 0, .warpedToWorld = 2});
 
+  // clang-format off
   const std::vector<std::pair<P, int>> expected = {
       {P::EssenceCollected, 8},
       {P::EssenceCollected_W2, 2},
@@ -149,6 +150,7 @@ TEST_F(MissionCounterTest, GameOverMakesTheFortyOneReportsInOrder) {
       {P::LinesBroken_W5, 1}, {P::Grazes_W5, 1}, {P::GrazesInRow_W5, 1},
       {P::Perfects_W5, 0}, {P::PerfectsInRow_W5, 0},
   };
+  // clang-format on
   ASSERT_EQ(target.reports.size(), 41u);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(target.reports[i].first, expected[i].first) << "report " << i + 1;

@@ -58,8 +58,7 @@ TEST_F(MissionManagerTest, WithoutASaveFileTheFirstMissionStartsAtZero) {
   EXPECT_EQ(Missions().GetCurrentMissionNumber(), 1);
   EXPECT_EQ(Missions().GetCurrentMissionText(), "Play 3 games");
   EXPECT_EQ(Missions().GetCurrentMissionScore(), 0);
-  EXPECT_EQ(Missions().GetMissionPackStandardSave(),
-            (MissionSaveRecord{{"score", 0}, {"index", 0}}));
+  EXPECT_EQ(Missions().GetMissionPackStandardSave(), (MissionSaveRecord{{"score", 0}, {"index", 0}}));
 }
 
 TEST_F(MissionManagerTest, DamagedSavedProgressIsClampedOrIgnored) {
@@ -71,8 +70,7 @@ TEST_F(MissionManagerTest, DamagedSavedProgressIsClampedOrIgnored) {
     int savedScore;
   };
   for (const Case& c : {Case{"index past the closing entry", 999, 3, 101, 3},
-                        Case{"negative index", -5, 1, 1, 1},
-                        Case{"negative score", 10, -40, 11, 0}}) {
+                        Case{"negative index", -5, 1, 1, 1}, Case{"negative score", 10, -40, 11, 0}}) {
     SCOPED_TRACE(c.name);
     WriteProgress(c.index, c.score);
     StartWithMissions();
@@ -165,8 +163,7 @@ TEST_F(MissionManagerTest, ProgressSurvivesASaveAndARestart) {
 TEST_F(MissionManagerTest, ASaveBeforeTheFirstFrameKeepsTheStoredProgress) {
   WriteProgress(37, 1);
   CreateServices();
-  EXPECT_EQ(Missions().GetMissionPackStandardSave(),
-            (MissionSaveRecord{{"score", 1}, {"index", 37}}));
+  EXPECT_EQ(Missions().GetMissionPackStandardSave(), (MissionSaveRecord{{"score", 1}, {"index", 37}}));
   ASSERT_TRUE(Save().FullSave().Ok());
   runtime_.DestroyAll();
   StartWithMissions();

@@ -32,18 +32,16 @@ const std::vector<Row> kTrickyRows = {
     {2, "Collect 10<sprite=0>", P::EssenceCollected, T::MultipleRuns, 10, 1, kNone, "heroine_eggs"},
     {7, "Complete <sprite=7>", P::WorldReached, T::RunsInRow, 2, 1, 0, nullptr},
     {23, "Complete <sprite=2>", P::WorldReached, T::RunsInRow, 3, 1, 2, nullptr},
-    {27, "Perform 7 perfects in a row In <sprite=2> ", P::PerfectsInRow_W2, T::SingleRun, 7, 1,
-     kNone, nullptr},
-    {36, "Graze 7 Lines in <sprite=2> In one run ", P::Grazes_W2, T::SingleRun, 7, 1, kNone,
+    {27, "Perform 7 perfects in a row In <sprite=2> ", P::PerfectsInRow_W2, T::SingleRun, 7, 1, kNone,
      nullptr},
+    {36, "Graze 7 Lines in <sprite=2> In one run ", P::Grazes_W2, T::SingleRun, 7, 1, kNone, nullptr},
     {42, "Complete <sprite=2> with 0<sprite=0> collected ", P::WorldReachedWithNoEssenceCollected,
      T::RunsInRow, 3, 1, 2, nullptr},
     {69, "Complete <sprite=4> with 0<sprite=0> collected", P::WorldReachedWithNoEssenceCollected,
      T::RunsInRow, 5, 1, 4, nullptr},
-    {85, "Perform 7 perfects in <sprite=5> Two games in a row", P::Perfects_W5, T::RunsInRow, 7, 2,
-     kNone, nullptr},
-    {88, "Graze 5 lines in a row In <sprite=5> ", P::GrazesInRow_W5, T::SingleRun, 5, 1, kNone,
+    {85, "Perform 7 perfects in <sprite=5> Two games in a row", P::Perfects_W5, T::RunsInRow, 7, 2, kNone,
      nullptr},
+    {88, "Graze 5 lines in a row In <sprite=5> ", P::GrazesInRow_W5, T::SingleRun, 5, 1, kNone, nullptr},
     {96, "Complete <sprite=5> two games in row", P::WorldReached, T::RunsInRow, 6, 2, 5, nullptr},
     {100, "Reach the surface - No shortcuts", P::SurfaceReached, T::SingleRun, 1, 1, 0, nullptr},
     {101, "Mission pack complete", P::NeverGiven, T::SingleRun, 1, 1, kNone, nullptr},
@@ -56,8 +54,8 @@ std::uint64_t Fingerprint(const MissionPack& pack) {
     const Mission& m = pack.GetMission(i);
     s += m.Text() + "|" + std::to_string(static_cast<int>(m.Param())) + "|" +
          std::to_string(static_cast<int>(m.Type())) + "|" + std::to_string(m.Amount()) + "|" +
-         std::to_string(m.Times()) + "|" + std::to_string(m.MaxWorldToWarpTo()) + "|" +
-         m.Id().value_or("") + "\n";
+         std::to_string(m.Times()) + "|" + std::to_string(m.MaxWorldToWarpTo()) + "|" + m.Id().value_or("") +
+         "\n";
   }
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (unsigned char c : s) {
@@ -109,8 +107,7 @@ TEST(MissionPackStandardTest, ShapeOfTheContent) {
     const Mission& m = pack.GetMission(i);
     const std::string& t = m.Text();
     trailingBlanks += !t.empty() && t.back() == ' ';
-    for (std::size_t at = t.find("<sprite="); at != std::string::npos;
-         at = t.find("<sprite=", at + 1)) {
+    for (std::size_t at = t.find("<sprite="); at != std::string::npos; at = t.find("<sprite=", at + 1)) {
       ++sprites;
     }
     ids += m.Id().has_value();

@@ -51,14 +51,19 @@ struct ProgressCase {
 
 TEST(MissionPackTest, ProgressUnderEachCompletionType) {
   const std::vector<ProgressCase> cases = {
-      {"single run keeps only the latest run", 0, P::Score,
+      {"single run keeps only the latest run",
+       0,
+       P::Score,
        {{120, 120, 0, false}, {160, 160, 0, true}, {90, 90, 0, false}}},
-      {"multiple runs add up", 1, P::LinesBroken,
+      {"multiple runs add up",
+       1,
+       P::LinesBroken,
        {{10, 10, 0, false}, {0, 10, 10, false}, {20, 30, 10, true}}},
-      {"runs in a row count runs at the amount and restart below it", 2, P::Score,
+      {"runs in a row count runs at the amount and restart below it",
+       2,
+       P::Score,
        {{120, 1, 0, false}, {80, 0, 1, false}, {130, 1, 0, false}, {140, 2, 1, true}}},
-      {"runs in a row accepts exactly the amount", 2, P::Score,
-       {{100, 1, 0, false}, {100, 2, 1, true}}},
+      {"runs in a row accepts exactly the amount", 2, P::Score, {{100, 1, 0, false}, {100, 2, 1, true}}},
   };
   for (const ProgressCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,9 +279,7 @@ TEST(MissionPackTest, SaveRecordRoundTrips) {
   EXPECT_EQ(restored.GetPreviousScore(), 12);
 }
 
-TEST(MissionPackTest, EmptyPackIsRefused) {
-  EXPECT_THROW(MissionPack("Empty", {}), std::invalid_argument);
-}
+TEST(MissionPackTest, EmptyPackIsRefused) { EXPECT_THROW(MissionPack("Empty", {}), std::invalid_argument); }
 
 TEST(MissionTest, BuildersAndChainedSetters) {
   Mission m(P::Score, Mission::RunsInRow(250, 2), "text");

@@ -19,8 +19,8 @@
 namespace tidewell::sntp_test {
 
 /// A server answer: leap indicator 0, version 3, mode 4, stratum 2, the given transmit time.
-inline SntpPacket MakeSntpAnswer(uint32_t seconds, uint32_t fraction, unsigned leap = 0,
-                                 unsigned mode = 4, unsigned stratum = 2) {
+inline SntpPacket MakeSntpAnswer(uint32_t seconds, uint32_t fraction, unsigned leap = 0, unsigned mode = 4,
+                                 unsigned stratum = 2) {
   SntpPacket p{};
   p[0] = std::byte(static_cast<uint8_t>((leap << 6) | (3u << 3) | mode));
   p[1] = std::byte(static_cast<uint8_t>(stratum));

@@ -1,10 +1,10 @@
 // The SNTP request, timestamp conversion, answer checks and the query against loopback servers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "game/services/network_time_manager.h"
 #include "tests/game/services/network_time_responder.h"
@@ -38,13 +38,10 @@ TEST(NtpTimestamp, MillisecondsTruncateTheFraction) {
     uint64_t ms;
   };
   const Case cases[] = {
-      {0, 0, 0},
-      {0, Half, 500},
-      {0, Max32, 999},
-      {0, 4294967u, 0},  // just under 1 ms
-      {0, 4294968u, 1},  // just over 1 ms
-      {1, 0, 1000},
-      {Max32, Max32, 4294967295999ull},  // no overflow in the 64-bit sum
+      {0, 0, 0},        {0, Half, 500},
+      {0, Max32, 999},  {0, 4294967u, 0},                  // just under 1 ms
+      {0, 4294968u, 1},                                    // just over 1 ms
+      {1, 0, 1000},     {Max32, Max32, 4294967295999ull},  // no overflow in the 64-bit sum
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NtpTimestampToMilliseconds(c.seconds, c.fraction), c.ms) << c.seconds << " " << c.fraction;

@@ -134,10 +134,8 @@ TEST_F(HudContentTest, LongestTextsFitTheirRectangles) {
     const char* path;
     const char* text;
   } cases[] = {
-      {"Ingame/Score", "99999<sprite=1>"},
-      {"Ingame/Level", "= 10000"},
-      {"Main/PreGame/Title", "TIDEWELL"},
-      {"Main/ScoreEnd/Points", "99999"},
+      {"Ingame/Score", "99999<sprite=1>"},       {"Ingame/Level", "= 10000"},
+      {"Main/PreGame/Title", "TIDEWELL"},        {"Main/ScoreEnd/Points", "99999"},
       {"Main/ScoreEnd/ScoreHigh/Text", "99999"},
   };
   canvases.Layout();

@@ -67,6 +67,7 @@ class IngameLevelTest : public ::testing::Test {
 };
 
 TEST_F(IngameLevelTest, FirstLoopShowsTheWorldPictureAndTheLevelWithinTheWorld) {
+  // clang-format off
   const struct {
     int level;
     const char* shown;
@@ -78,6 +79,7 @@ TEST_F(IngameLevelTest, FirstLoopShowsTheWorldPictureAndTheLevelWithinTheWorld) 
       // World 5 borrows the colours of world 1.
       {80, "<sprite=5>-1", "Reef"},   {99, "<sprite=5>-20", "Reef"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     level->SetLevel(c.level, 0);
     EXPECT_EQ(text->GetText(), c.shown) << c.level;
@@ -86,6 +88,7 @@ TEST_F(IngameLevelTest, FirstLoopShowsTheWorldPictureAndTheLevelWithinTheWorld) 
 }
 
 TEST_F(IngameLevelTest, LaterLoopsCountOnFromTheFirstLoopAndTheFirstSurfaceShowsNoNumber) {
+  // clang-format off
   const struct {
     int level, newgameplus;
     const char* shown;
@@ -99,6 +102,7 @@ TEST_F(IngameLevelTest, LaterLoopsCountOnFromTheFirstLoopAndTheFirstSurfaceShows
       {0, 2, "= 101", "Reef"},     {99, 2, "= 200", "Reef"},  {100, 3, "= 200", "Reef"},
       {40, 3, "= 241", "Trench"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     level->SetLevel(c.level, c.newgameplus);
     EXPECT_EQ(text->GetText(), c.shown) << c.level << " in loop " << c.newgameplus;

@@ -31,7 +31,8 @@ TEST_F(IngameScoreTest, SetPointsHidesZeroAndLessAndShowsPositivesWithThePointsI
   const struct {
     int points;
     const char* shown;
-  } cases[] = {{0, ""}, {-4, ""}, {1, "1<sprite=1>"}, {37, "37<sprite=1>"}, {2147483647, "2147483647<sprite=1>"}};
+  } cases[] = {
+      {0, ""}, {-4, ""}, {1, "1<sprite=1>"}, {37, "37<sprite=1>"}, {2147483647, "2147483647<sprite=1>"}};
   for (const auto& c : cases) {
     score->SetPoints(c.points);
     EXPECT_EQ(Shown(), c.shown) << c.points;

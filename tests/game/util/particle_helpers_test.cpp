@@ -107,13 +107,16 @@ class ColorParticleSystemTest : public ParticleHelpersTest {
     g->SetActive(true);
   }
   /// A switched-off particle object with the helper; switch it on to apply.
-  ColorParticleSystem* Make(ColorType type, bool keepAlpha, const tw::StartColor& start, ParticleSystem** ps) {
+  ColorParticleSystem* Make(ColorType type, bool keepAlpha, const tw::StartColor& start,
+                            ParticleSystem** ps) {
     GameObject* g = GameObject::Create("Particles");
     g->SetActive(false);
     *ps = g->AddComponent<ParticleSystem>();
     (*ps)->startColor = start;
     auto* c = g->AddComponent<ColorParticleSystem>();
-    nlohmann::json f = {{"color", type == ColorType::Highlight ? "Highlight" : type == ColorType::Bright ? "Bright" : "Back"},
+    nlohmann::json f = {{"color", type == ColorType::Highlight ? "Highlight"
+                                  : type == ColorType::Bright  ? "Bright"
+                                                               : "Back"},
                         {"keepAlpha", keepAlpha}};
     c->ReadFields(tw::Fields(&f, "t"));
     return c;
@@ -155,7 +158,9 @@ TEST_F(ColorParticleSystemTest, StartColoursTakeTheWorldsColourOfTheirKind) {
 TEST_F(ColorParticleSystemTest, BrightIsWhiteInEveryWorldAndEachSwitchOnTakesTheWorldInForce) {
   ParticleSystem* bright;
   ParticleSystem* highlight;
-  Make(ColorType::Bright, false, {tw::StartColorMode::Color, Color{0, 0, 0, 0}}, &bright)->gameObject().SetActive(true);
+  Make(ColorType::Bright, false, {tw::StartColorMode::Color, Color{0, 0, 0, 0}}, &bright)
+      ->gameObject()
+      .SetActive(true);
   auto* h = Make(ColorType::Highlight, false, {}, &highlight);
   h->gameObject().SetActive(true);
   world->UpdateCurrentWorld(25);

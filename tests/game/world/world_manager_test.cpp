@@ -25,7 +25,7 @@ class WorldManagerTest : public ::testing::Test {
 };
 
 TEST_F(WorldManagerTest, WorldNumbers) {
-  const std::pair<int, int> cases[] = {{-2, 1}, {-1, 1}, {0, 1}, {19, 1}, {20, 2}, {39, 2},
+  const std::pair<int, int> cases[] = {{-2, 1}, {-1, 1}, {0, 1},  {19, 1}, {20, 2},  {39, 2},
                                        {40, 3}, {79, 4}, {80, 5}, {99, 5}, {100, 1}, {150, 1}};
   for (auto [level, world] : cases) EXPECT_EQ(wm->GetWorldNumber(level), world) << level;
   EXPECT_EQ(wm->GetWorldNumberWithNewGamePlus(100, 1), 6);
@@ -42,7 +42,7 @@ TEST_F(WorldManagerTest, LevelNumbersAcrossLoops) {
 }
 
 TEST_F(WorldManagerTest, LevelsToNextWorldAndFirstLevels) {
-  const std::pair<int, int> toNext[] = {{-2, 22}, {0, 20}, {19, 1}, {20, 20}, {79, 1},
+  const std::pair<int, int> toNext[] = {{-2, 22}, {0, 20},  {19, 1}, {20, 20}, {79, 1},
                                         {80, 20}, {85, 15}, {99, 1}, {100, 0}};
   for (auto [level, n] : toNext) EXPECT_EQ(wm->LevelsToNextWorld(level), n) << level;
   for (int l : {-2, 20, 40, 60, 80, 100}) EXPECT_TRUE(wm->IsFirstLevelInWorld(l)) << l;
