@@ -42,8 +42,13 @@ enum class CopyResult { Copied, Exists, Failed };
 
 // Copies `from` to the new file `to` (never replacing one) and fsyncs it.
 CopyResult CopyExclusive(const fs::path& from, const fs::path& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return CopyResult::Failed;
+  struct stat info {};
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return CopyResult::Failed;
+  }
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (out < 0) {
     const bool exists = errno == EEXIST;
@@ -79,14 +84,23 @@ SaveStatus Failure(SaveError error, int systemError) { return SaveStatus{error, 
 }  // namespace
 
 ReadFileResult ReadWholeFile(const fs::path& path, std::string& out, std::size_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    return errno == ENOENT || errno == ENOTDIR ? ReadFileResult::Missing : ReadFileResult::Failed;
+    if (errno == ENOENT || errno == ENOTDIR) return ReadFileResult::Missing;
+    // A FIFO or socket that refuses even a non-blocking open is still no file of ours.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return ReadFileResult::NotRegular;
+    return ReadFileResult::Failed;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
     ::close(fd);
     return ReadFileResult::Failed;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadFileResult::NotRegular;
   }
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
     ::close(fd);
@@ -120,8 +134,18 @@ ReadFileResult ReadWholeFile(const fs::path& path, std::string& out, std::size_t
 SaveStatus WriteFileAtomically(const fs::path& target, std::string_view bytes,
                                const std::function<void()>& beforeReplace) {
   const fs::path temp = WithSuffix(target, ".tmp");
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) return Failure(SaveError::OpenFailed, errno);
+  // A fresh file only: an old temporary, or a FIFO or link planted under its name, is removed
+  // first (a folder there stays and fails the create).
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return Failure(SaveError::OpenFailed, errno);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Failure(SaveError::OpenFailed, error);
+  }
 
   auto abandon = [&](SaveError error, int systemError) {
     std::fclose(file);

@@ -20,16 +20,19 @@ namespace tw {
 /// What a whole-file read found.
 enum class ReadFileResult : std::uint8_t {
   Ok,
-  Missing,   ///< no file of that name (or a name whose folder is not a folder)
-  TooLarge,  ///< longer than the allowed size; nothing was read
-  Failed,    ///< exists but cannot be read (a folder, no permission, an I/O error)
+  Missing,     ///< no file of that name (or a name whose folder is not a folder)
+  TooLarge,    ///< longer than the allowed size; nothing was read
+  Failed,      ///< exists but cannot be read (no permission, an I/O error)
+  NotRegular,  ///< a folder, FIFO, socket or device: never read, so never blocked on
 };
 
-/// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes` bytes.
+/// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes` bytes. The
+/// name is opened without blocking, so a FIFO put in its place answers NotRegular at once.
 ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
 
-/// Writes `bytes` to "<target>.tmp", flushes and fsyncs it, calls `beforeReplace` (if any), renames
-/// the temporary file over `target` and fsyncs the folder. On failure the temporary file is removed
+/// Writes `bytes` to a new "<target>.tmp" (whatever had that name is removed first, so a FIFO or a
+/// link planted there is never written through), flushes and fsyncs it, calls `beforeReplace` (if any),
+/// renames the temporary file over `target` and fsyncs the folder. On failure the temporary file is removed
 /// and `target` is untouched.
 SaveStatus WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeReplace = {});

@@ -175,8 +175,33 @@ struct EntryDecoder<std::map<std::string, T>> {
 
 // ---- file codec ----------------------------------------------------------------------------
 
+// Whether no array or object in the JSON text nests deeper than `limit`. A linear scan before
+// parsing, because copying and writing a parsed document recurse once per level.
+bool NestingWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 // The tags of a file's bytes, or none when the bytes are not a tag file.
 std::optional<json> ParseTagFile(std::string_view bytes) {
+  if (!NestingWithin(bytes, TagStore::MaxNestingDepth)) return std::nullopt;
   json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object() || !HasString(doc, "format", FormatName)) {
     return std::nullopt;
@@ -226,7 +251,11 @@ TagStore::Impl::FileState& TagStore::Impl::Load(std::string_view file) {
   const fs::path path = folder / std::string(file);
   std::string bytes;
   const ReadFileResult read = ReadWholeFile(path, bytes, MaxFileBytes);
-  if (read != ReadFileResult::Missing) {
+  if (read == ReadFileResult::Missing) {
+    // The file can go missing while its backup stays (lost in a crash of the file system, or never
+    // put back on a full disk): the next commit writes the backup's tags under the file's name.
+    LoadBackup(path, state, /*restore=*/false);
+  } else {
     state.report.existed = true;
     std::optional<json> tags;
     if (read == ReadFileResult::Ok) tags = ParseTagFile(bytes);

@@ -21,9 +21,12 @@
 // - A commit writes "<file>.tmp", flushes and fsyncs it, keeps the previous good file as
 //   "<file>.bak", renames the temporary file over "<file>" and fsyncs the folder: after a crash at
 //   any moment the file holds either the old or the new tags.
-// - A file that cannot be parsed is never deleted: on first access it is renamed to the first free
+// - A file that cannot be parsed (or nests deeper than MaxNestingDepth, or is a FIFO, socket or
+//   device) is never deleted: on first access it is renamed to the first free
 //   "<file>.damaged-<n>", and "<file>.bak" is loaded (and restored as "<file>") if it is good;
-//   otherwise the file starts empty and every tag is missing.
+//   otherwise the file starts empty and every tag is missing. A missing "<file>" with a good
+//   backup loads the backup too; the next commit writes its tags back as "<file>".
+// - Nothing is opened in a way that can block: a FIFO under a file's name is set aside unread.
 // - A tag that cannot be read as the asked type gives "not loaded" (std::nullopt); the other tags
 //   still load. Before such a file is next overwritten, a copy is kept as "<file>.damaged-<n>".
 // - Commit and DeleteFile report failure as a SaveStatus; nothing here throws.
@@ -96,6 +99,9 @@ class TagStore {
  public:
   /// A file larger than this is treated as damaged without reading it: 16 MiB.
   static constexpr std::size_t MaxFileBytes = std::size_t{16} << 20;
+  /// A file nesting arrays or objects deeper than this is treated as damaged. The format itself
+  /// nests 5 deep (file, tags, entry, list, date-time).
+  static constexpr int MaxNestingDepth = 16;
 
   /// Files live in `folder`, which is created at the first commit if missing.
   explicit TagStore(std::filesystem::path folder);

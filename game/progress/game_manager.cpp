@@ -32,6 +32,20 @@ void ReportId(const char* event, const std::string& id) {
   tw::CurrentAnalytics().CustomEvent(event, tw::AnalyticsParams{{"id", id}});
 }
 
+// Brings a loaded value into [low, high]; true when it had to move.
+bool ClampLoaded(std::int32_t& value, std::int32_t low, std::int32_t high) {
+  const std::int32_t clamped = std::clamp(value, low, high);
+  const bool moved = clamped != value;
+  value = clamped;
+  return moved;
+}
+
+bool ClampLoaded(GameManager::Register& entries) {
+  bool moved = false;
+  for (auto& [id, paid] : entries) moved = ClampLoaded(paid, 0, GameManager::OpenedValue) || moved;
+  return moved;
+}
+
 void SaveProfile() {
   if (SaveGameManager* save = SaveGameManager::Instance()) (void)save->FullSave();
 }
@@ -85,6 +99,19 @@ void GameManager::LoadOnce() {
   likedOnFacebook_ = save->LoadOrDefault(S::LikedOnFacebookTag, false);
   googlePlayLoginStatus_ =
       save->LoadOrDefault(S::GoogleLoginTag, tidewell::GooglePlayLoginStatus::NeverTried);
+
+  // A file edited by hand or damaged may hold what no run produces; the stored file stays as it is
+  // until the next save writes the clamped values.
+  constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+  clampedOnLoad_.clear();
+  auto note = [this](bool moved, std::string_view tag) {
+    if (moved) clampedOnLoad_.emplace_back(tag);
+  };
+  note(ClampLoaded(highScoreLevel_, 0, Max), S::HighScoreLevelTag);
+  note(ClampLoaded(highScorePoint_, 0, Max), S::HighScorePointTag);
+  note(ClampLoaded(essence_, 0, Max), S::EssenceTag);
+  note(ClampLoaded(heroines_), S::HeroinesTag);
+  note(ClampLoaded(shortcuts_), S::ShortcutsTag);
 }
 
 void GameManager::RegisterScore(int level, int newgameplus, int points) {

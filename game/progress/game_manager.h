@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/service.h"
@@ -127,6 +128,9 @@ class GameManager final : public tw::Service<GameManager> {
   /// Loads the profile from the save file if that has not happened yet.
   void LoadOnce();
   bool IsLoaded() const { return loaded_; }
+  /// The tags whose loaded values lay outside what the game can produce (a negative balance or
+  /// record, a register value below 0 or above the opened marker) and were clamped into range.
+  const std::vector<std::string>& ClampedOnLoad() const { return clampedOnLoad_; }
 
   void OnStart() override { LoadOnce(); }
   bool WantsUpdate() const override { return false; }
@@ -146,6 +150,7 @@ class GameManager final : public tw::Service<GameManager> {
   bool ratedGame_ = false;
   tw::DateTime lastGiftTime_ = DefaultLastGiftTime();
   bool loaded_ = false;
+  std::vector<std::string> clampedOnLoad_;
 };
 
 }  // namespace tidewell
