@@ -2,9 +2,10 @@
 #include "app/game_window.h"
 
 #include "app/bot.h"
+#include "engine/platform/desktop_native_bridge.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
-#include "game/services/native_helper.h"
+#include "game/services/service_settings.h"
 
 namespace tidewell::app {
 
@@ -12,12 +13,20 @@ namespace {
 
 class HostWindowedGame final : public WindowedGame {
  public:
-  explicit HostWindowedGame(const Options& options) : botPlays_(options.bot) {
+  HostWindowedGame(const Options& options, SDL_Window* window) : botPlays_(options.bot) {
     RegisterDemoComponents();
+    // Pages open in the browser, the share text goes to the clipboard, the back key minimises.
+    const ServiceSettings& links = ServiceSettings::Current();
+    bridge_ = tw::CreateDesktopNativeBridge(
+        window, {.storePage = options.services.platform == tw::DevicePlatform::Ios ? links.iosStoreLink
+                                                                                   : links.androidStoreLink,
+                 .socialPage = links.facebookPageLink});
+    tw::SetCurrentNativeBridge(bridge_.get());
     HostOptions host;
     host.seed = options.seed;
     host.dataDir = options.dataDir;
     host.analyticsFile = true;
+    host.services = options.services;
     host.offline = options.bot;
     host_ = std::make_unique<GameHost>(host);
     Bot::Settings settings;
@@ -31,10 +40,14 @@ class HostWindowedGame final : public WindowedGame {
     if (!botPlays_) return;
     if (Game* game = host_->FindGame()) bot_->Think(*game, host_->Input(), report_);
   }
-  bool QuitRequested() override { return orvel::native::NativeHelper::QuitRequested(); }
+  ~HostWindowedGame() override {
+    host_.reset();
+    if (tw::CurrentNativeBridge() == bridge_.get()) tw::SetCurrentNativeBridge(nullptr);
+  }
 
  private:
   bool botPlays_;
+  std::unique_ptr<tw::NativeBridge> bridge_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<Bot> bot_;
   RunReport report_;
@@ -42,8 +55,8 @@ class HostWindowedGame final : public WindowedGame {
 
 }  // namespace
 
-std::unique_ptr<WindowedGame> MakeWindowedGame(const Options& options) {
-  return std::make_unique<HostWindowedGame>(options);
+std::unique_ptr<WindowedGame> MakeWindowedGame(const Options& options, SDL_Window* window) {
+  return std::make_unique<HostWindowedGame>(options, window);
 }
 
 }  // namespace tidewell::app

@@ -9,6 +9,7 @@
 namespace tidewell::app {
 
 /// Makes the game for RunWindowed from the command-line options.
-std::unique_ptr<WindowedGame> MakeWindowedGame(const Options& options);
+/// `window` receives the desktop's platform services (may be nullptr).
+std::unique_ptr<WindowedGame> MakeWindowedGame(const Options& options, SDL_Window* window);
 
 }  // namespace tidewell::app

@@ -53,6 +53,7 @@ int RunHeadless(const Options& options) {
   host.seed = options.seed;
   host.dataDir = options.dataDir;
   host.analyticsFile = true;
+  host.services = options.services;
   host.offline = options.bot;
   GameHost game(host);
   game.Boot(options.scene);

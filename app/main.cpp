@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     window.seed = options.seed;
     window.dataDir = options.dataDir;
     window.scene = options.scene;
-    window.createGame = [&options](const tidewell::app::WindowedOptions&) {
-      return tidewell::app::MakeWindowedGame(options);
+    window.createGame = [&options](const tidewell::app::WindowedOptions& opened) {
+      return tidewell::app::MakeWindowedGame(options, opened.window);
     };
     return tidewell::app::RunWindowed(window);
   } catch (const tw::ContentError& e) {

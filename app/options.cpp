@@ -1,8 +1,11 @@
 // Option parsing: strict, so a typo fails instead of silently doing something else.
 #include "app/options.h"
 
+#include "app/service_flags.h"
+
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace tidewell::app {
@@ -16,16 +19,20 @@ bool ParseNumber(std::string_view text, T& out) {
 }  // namespace
 
 const char* UsageText() {
-  return "usage: tidewell [options]\n"
-         "  --headless          run without a window or sound (null backends)\n"
-         "  --frames N          run N frames, then exit\n"
-         "  --seed S            fix the random generator (reproducible runs)\n"
-         "  --data-dir DIR      folder of the save file (default: the per-user data folder)\n"
-         "  --screenshot FILE   with --frames N: write frame N as a PNG, then exit\n"
-         "  --bot               let the bot play (with --headless: prints one JSON line per run)\n"
-         "  --runs N            number of bot runs\n"
-         "  --scene NAME        first scene (default PreGame)\n"
-         "  --help              this text\n";
+  static const std::string text =
+      std::string(
+          "usage: tidewell [options]\n"
+          "  --headless          run without a window or sound (null backends)\n"
+          "  --frames N          run N frames, then exit\n"
+          "  --seed S            fix the random generator (reproducible runs)\n"
+          "  --data-dir DIR      folder of the save file (default: the per-user data folder)\n"
+          "  --screenshot FILE   with --frames N: write frame N as a PNG, then exit\n"
+          "  --bot               let the bot play (with --headless: prints one JSON line per run)\n"
+          "  --runs N            number of bot runs\n"
+          "  --scene NAME        first scene (default PreGame)\n"
+          "  --help              this text\n") +
+      ServiceFlagsUsage();
+  return text.c_str();
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -66,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (a == "--scene") {
       if (!value(v)) return false;
       out.scene = v;
+    } else if (IsServiceFlag(a)) {
+      if (!value(v) || !ApplyServiceFlag(a, v, out.services, error)) return false;
     } else {
       error = "unknown option " + std::string(a);
       return false;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/services/service_options.h"
+
 namespace tidewell::app {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
   std::string screenshot;
   std::string scene = "PreGame";
   bool help = false;
+  ServiceOptions services;  ///< --ads, --game-service, --platform
 };
 
 /// Parses argv; on a bad option returns false and sets `error`.

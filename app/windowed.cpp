@@ -134,8 +134,10 @@ int RunWindowed(const WindowedOptions& options) {
 
   int exitCode = 0;
   {
+    WindowedOptions withWindow = options;
+    withWindow.window = window->Handle();
     std::unique_ptr<WindowedGame> game =
-        options.createGame ? options.createGame(options) : std::make_unique<BareGame>(options);
+        options.createGame ? options.createGame(withWindow) : std::make_unique<BareGame>(withWindow);
     tw::Runtime& runtime = game->Runtime();
     tw::RenderSystem renderSystem;
     runtime.AddSystem(tw::Phase::Render, &renderSystem);

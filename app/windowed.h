@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+struct SDL_Window;
+
 namespace tw {
 class Runtime;
 class InputQueue;
@@ -38,6 +40,8 @@ struct WindowedOptions {
   std::string scene = "PreGame";
   int width = 540;   ///< window points
   int height = 960;  ///< window points
+  /// The open window, set for createGame (platform services that act on it).
+  SDL_Window* window = nullptr;
   /// Builds the game. Empty: a bare runtime with only the engine's render components, booting
   /// content/Scenes/<scene> (enough for RenderDemo).
   std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;

@@ -17,6 +17,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/json_lines_analytics.h"
+#include "engine/platform/recording_native_bridge.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/tween_system.h"
@@ -26,6 +27,7 @@
 #include "game/flow/game_components.h"
 #include "game/progress/save_game_manager.h"
 #include "game/services/network_time_manager.h"
+#include "game/services/service_settings.h"
 
 namespace tidewell {
 
@@ -37,9 +39,16 @@ struct GameHost::Impl {
   tw::AnimatorSystem animators{runtime};
   tw::CanvasSystem canvases{runtime};
   std::unique_ptr<tw::Analytics> analytics;
+  // The desktop's platform services; a bridge installed by the window is left in place.
+  std::unique_ptr<tw::DesktopAdNetwork> ads;
+  std::unique_ptr<tw::DesktopGameService> gameService;
+  std::unique_ptr<tw::RecordingNativeBridge> bridge;
   ~Impl() {
     runtime.DestroyAll();
     if (analytics) tw::SetCurrentAnalytics(nullptr);
+    if (tw::CurrentAdNetwork() == ads.get()) tw::SetCurrentAdNetwork(nullptr);
+    if (tw::CurrentGameService() == gameService.get()) tw::SetCurrentGameService(nullptr);
+    if (bridge && tw::CurrentNativeBridge() == bridge.get()) tw::SetCurrentNativeBridge(nullptr);
   }
 };
 
@@ -55,6 +64,8 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
     tw::SetCurrentAnalytics(impl_->analytics.get());
   }
   if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
+  ServiceSettings::Forget();
+  InstallServices(options.services);
   tw::ClockRegistry::Reset();  // a new game starts every clock afresh
   tw::RegisterPhysicsComponents();
   tw::RegisterRenderComponents();
@@ -72,6 +83,21 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
 }
 
 GameHost::~GameHost() = default;
+
+void GameHost::InstallServices(const ServiceOptions& services) {
+  tw::SetCurrentDevicePlatform(services.platform);
+  impl_->ads = std::make_unique<tw::DesktopAdNetwork>(services.ads);
+  tw::SetCurrentAdNetwork(impl_->ads.get());
+  if (services.gameService != tw::GameServiceMode::Off) {
+    impl_->gameService = std::make_unique<tw::DesktopGameService>(
+        tw::DataFolder::Path(), services.gameService == tw::GameServiceMode::Ok);
+  }
+  tw::SetCurrentGameService(impl_->gameService.get());
+  if (!tw::CurrentNativeBridge()) {
+    impl_->bridge = std::make_unique<tw::RecordingNativeBridge>(tw::DataFolder::Path());
+    tw::SetCurrentNativeBridge(impl_->bridge.get());
+  }
+}
 
 tw::Runtime& GameHost::Runtime() { return impl_->runtime; }
 

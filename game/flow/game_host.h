@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "game/services/service_options.h"
+
 namespace tw {
 class InputQueue;
 class Runtime;
@@ -19,6 +21,7 @@ struct HostOptions {
   std::string contentDir;        ///< content folder; empty: the built-in one
   bool offline = false;          ///< no time-server query (tests, bots)
   bool analyticsFile = false;    ///< append analytics events to the data folder's file
+  ServiceOptions services;       ///< the desktop's ad network, game service and device platform
 };
 
 /// Owns the runtime and the facilities headless runs, the window and tests share. Boot loads
@@ -42,6 +45,8 @@ class GameHost {
   void Step(int frames);
 
  private:
+  void InstallServices(const ServiceOptions& services);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,8 @@
-// The desktop stand-in of the native bridge.
+// Sending the app to the background, after saving: a phone may end a backgrounded app unasked.
 #include "game/services/native_helper.h"
+
+#include "engine/platform/native_bridge.h"
+#include "game/progress/save_game_manager.h"
 
 namespace orvel::native {
 
@@ -7,7 +10,13 @@ namespace {
 bool g_quit = false;
 }
 
-void NativeHelper::QuitApplication() { g_quit = true; }
+bool NativeHelper::QuitApplication() {
+  g_quit = true;
+  if (tidewell::SaveGameManager* save = tidewell::SaveGameManager::Instance()) (void)save->FullSave();
+  tw::NativeBridge* bridge = tw::CurrentNativeBridge();
+  return bridge && bridge->MoveTaskToBack();
+}
+
 bool NativeHelper::QuitRequested() { return g_quit; }
 void NativeHelper::ClearQuitRequest() { g_quit = false; }
 
