@@ -6,6 +6,7 @@
 #include "app/bot.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
+#include "game/flow/content_check.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
 
@@ -47,6 +48,15 @@ int RunBot(GameHost& game, const Options& options) {
 }
 
 }  // namespace
+
+int CheckContent() {
+  HostOptions host;
+  host.offline = true;
+  GameHost game(host);
+  const int files = CheckAllContent();
+  std::printf("content ok: %d files\n", files);
+  return 0;
+}
 
 int RunHeadless(const Options& options) {
   HostOptions host;

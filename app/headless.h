@@ -8,4 +8,8 @@ namespace tidewell::app {
 /// Boots the first scene and runs the frames; prints one JSON summary line. Returns the exit code.
 int RunHeadless(const Options& options);
 
+/// --check-content: checks every content file (game/flow/content_check.h) and prints how many.
+/// Returns 0; a content mistake throws tw::ContentError (main prints it and exits with 3).
+int CheckContent();
+
 }  // namespace tidewell::app

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (options.checkContent) return tidewell::app::CheckContent();
     if (options.headless) return tidewell::app::RunHeadless(options);
     tidewell::app::WindowedOptions window;
     window.frames = options.frames;

@@ -30,6 +30,7 @@ const char* UsageText() {
           "  --bot               let the bot play (with --headless: prints one JSON line per run)\n"
           "  --runs N            number of bot runs\n"
           "  --scene NAME        first scene (default PreGame)\n"
+          "  --check-content     check every content file, then exit (3 on a content mistake)\n"
           "  --help              this text\n") +
       ServiceFlagsUsage();
   return text.c_str();
@@ -51,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.headless = true;
     } else if (a == "--bot") {
       out.bot = true;
+    } else if (a == "--check-content") {
+      out.checkContent = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--frames") {

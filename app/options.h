@@ -20,6 +20,7 @@ struct Options {
   std::string scene = "PreGame";
   bool help = false;
   ServiceOptions services;  ///< --ads, --game-service, --platform
+  bool checkContent = false;  ///< validate every content file, then exit
 };
 
 /// Parses argv; on a bad option returns false and sets `error`.

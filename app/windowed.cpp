@@ -22,32 +22,13 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ttf_fonts.h"
+#include "game/util/demo_orbit.h"
 
 namespace tidewell::app {
 
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60.0;
-
-/// Circles its object around where it started; the render demo's moving things.
-class DemoOrbit final : public tw::Component {
- public:
-  void ReadFields(const tw::Fields& f) override {
-    f.Read("radius", radius_);
-    f.Read("degreesPerSecond", speed_);
-  }
-  void OnStart() override { centre_ = transform().LocalPosition(); }
-  void OnUpdate() override {
-    angle_ += speed_ * tw::Runtime::Current().Time().deltaTime;
-    tw::Vec2 offset = tw::Vec2{radius_, 0}.Rotated(angle_);
-    transform().SetLocalPosition({centre_.x + offset.x, centre_.y + offset.y * 0.6f, centre_.z});
-  }
-  bool WantsLateUpdate() const override { return false; }
-
- private:
-  float radius_ = 1, speed_ = 90, angle_ = 0;
-  tw::Vec3 centre_;
-};
 
 /// A runtime with the engine's render components only: enough for scenes made of sprites,
 /// particles and trails.
@@ -88,7 +69,7 @@ void Pace(double frameStart) {
 
 }  // namespace
 
-void RegisterDemoComponents() { tw::ComponentRegistry::Register<DemoOrbit>("DemoOrbit"); }
+void RegisterDemoComponents() { tw::ComponentRegistry::Register<orvel::utility::DemoOrbit>("DemoOrbit"); }
 
 int RunWindowed(const WindowedOptions& options) {
   bool shooting = !options.screenshot.empty();

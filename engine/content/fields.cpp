@@ -6,15 +6,24 @@
 #include "engine/content/content_error.h"
 #include "engine/content/link_queue.h"
 #include "engine/content/prefab.h"
+#include "engine/content/read_check.h"
 
 namespace tw {
 
 using nlohmann::json;
 
+Fields::Fields(const json* node, std::string_view file, LinkQueue* links, GameObject* fileRoot,
+               ReadCheck* check)
+    : node_(node), file_(file), links_(links), fileRoot_(fileRoot), check_(check) {
+  if (check_) check_->Watch(node_, std::string(file_), {});
+}
+
 const json* Fields::Get(std::string_view key) const {
   if (!node_ || !node_->is_object()) return nullptr;
   auto it = node_->find(key);
-  if (it == node_->end() || it->is_null()) return nullptr;
+  if (it == node_->end()) return nullptr;
+  if (check_) check_->MarkRead(&*it);
+  if (it->is_null()) return nullptr;
   return &*it;
 }
 
@@ -233,11 +242,13 @@ Fields Fields::Object(std::string_view key) const {
   f.file_ = file_;
   f.links_ = links_;
   f.fileRoot_ = fileRoot_;
+  f.check_ = check_;
   f.parent_ = this;
   f.key_ = key;
   if (const json* v = Get(key)) {
     if (!v->is_object()) Fail(key, "expected a record");
     f.node_ = v;
+    if (check_) check_->Watch(v, std::string(file_), PathOf(key));
   }
   return f;
 }
@@ -256,10 +267,12 @@ Fields Fields::At(std::string_view key, size_t index) const {
   f.file_ = file_;
   f.links_ = links_;
   f.fileRoot_ = fileRoot_;
+  f.check_ = check_;
   f.parent_ = this;
   f.key_ = key;
   f.index_ = static_cast<int>(index);
   f.node_ = &(*v)[index];
+  if (check_) check_->Watch(f.node_, std::string(file_), PathOf(key) + "[" + std::to_string(index) + "]");
   return f;
 }
 
@@ -267,6 +280,7 @@ std::vector<std::string> Fields::Keys() const {
   std::vector<std::string> keys;
   if (node_ && node_->is_object())
     for (auto it = node_->begin(); it != node_->end(); ++it) keys.push_back(it.key());
+  if (check_) check_->MarkAll(node_);
   return keys;
 }
 

@@ -18,18 +18,20 @@ namespace tw {
 
 class Prefab;
 class LinkQueue;
+class ReadCheck;
 
 /// A view of one JSON object of a content file (a component's fields, or a nested record).
 /// Every Read leaves `out` unchanged when the key is missing or null, and throws ContentError,
 /// naming the file and the field path, when the value has the wrong type.
 /// References to objects ("hole": "Hole/Scale", relative to the root of the file's template;
 /// "/UI/Main" from the scene roots; "." for the root) are linked after the whole copy is built.
+/// Given a ReadCheck, the view and every record opened from it report what they read, so that a
+/// key nothing reads fails (see read_check.h); Has, IsList and IsRecord count as reading the key.
 class Fields {
  public:
   Fields() = default;
   Fields(const nlohmann::json* node, std::string_view file, LinkQueue* links = nullptr,
-         GameObject* fileRoot = nullptr)
-      : node_(node), file_(file), links_(links), fileRoot_(fileRoot) {}
+         GameObject* fileRoot = nullptr, ReadCheck* check = nullptr);
 
   bool Has(std::string_view key) const;
   bool IsList(std::string_view key) const;
@@ -101,8 +103,9 @@ class Fields {
   size_t Count(std::string_view key) const;
   /// The i-th record of an array of objects.
   Fields At(std::string_view key, size_t index) const;
-  /// Keys of this record, in file order.
+  /// Keys of this record, in file order; they all count as read.
   std::vector<std::string> Keys() const;
+  ReadCheck* Check() const { return check_; }
 
   [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
   const nlohmann::json* Node() const { return node_; }
@@ -131,6 +134,7 @@ class Fields {
   std::string_view file_;
   LinkQueue* links_ = nullptr;
   GameObject* fileRoot_ = nullptr;
+  ReadCheck* check_ = nullptr;
   const Fields* parent_ = nullptr;
   std::string_view key_;
   int index_ = -1;

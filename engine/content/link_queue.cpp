@@ -6,8 +6,9 @@
 
 namespace tw {
 
-void LinkQueue::Resolve() {
+void LinkQueue::Resolve(bool sceneLinks) {
   for (const Link& l : links_) {
+    if (!sceneLinks && !l.path.empty() && l.path.front() == '/') continue;
     GameObject* found = nullptr;
     if (l.path == ".") {
       found = l.fileRoot;

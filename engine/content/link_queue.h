@@ -21,8 +21,9 @@ class LinkQueue {
   };
   void Add(Link link) { links_.push_back(std::move(link)); }
   /// Resolves every link; throws ContentError for a path with no object, or an object without the
-  /// component asked for.
-  void Resolve();
+  /// component asked for. Without `sceneLinks`, links to scene objects ("/UI/Main") are dropped
+  /// unresolved: a template checked on its own cannot know the scene it will be copied into.
+  void Resolve(bool sceneLinks = true);
   bool Empty() const { return links_.empty(); }
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/fields.h"
 #include "engine/content/link_queue.h"
+#include "engine/content/read_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
@@ -25,6 +26,22 @@ std::map<std::string, std::unique_ptr<Prefab>, std::less<>>& Cache() {
 }
 
 int g_nextPrefabId = 1;
+
+// Interned content file names for GameObject::Origin; never cleared, so an origin stays valid
+// across content reloads.
+std::vector<std::string>& OriginFiles() {
+  static std::vector<std::string> files{""};
+  return files;
+}
+
+uint32_t OriginOf(std::string_view file) {
+  auto& files = OriginFiles();
+  // Few files and the last one repeats for every object of a copy: search from the back.
+  for (size_t i = files.size(); i-- > 1;)
+    if (files[i] == file) return static_cast<uint32_t>(i);
+  files.emplace_back(file);
+  return static_cast<uint32_t>(files.size() - 1);
+}
 
 // Reads the placement and flags a node gives; absent keys keep what the object has.
 void ApplyObjectFields(const Fields& f, GameObject* obj) {
@@ -64,6 +81,7 @@ void AddComponents(const Fields& node, GameObject* obj) {
     std::string type;
     cf.Read("type", type);
     if (type.empty()) cf.Fail("type", "missing component type");
+    if (ReadCheck* check = cf.Check()) check->SetOwner(cf.Node(), "component '" + type + "'");
     std::unique_ptr<Component> c = ComponentRegistry::Create(type);
     if (!c) cf.Fail("type", "unknown component type '" + type + "'");
     bool enabled = true;
@@ -72,6 +90,7 @@ void AddComponents(const Fields& node, GameObject* obj) {
     Component* raw = obj->AddComponent(std::move(c));
     if (!enabled) raw->SetEnabled(false);
   }
+  if (ReadCheck* check = node.Check()) check->SetOwner(nullptr, {});
 }
 
 // Applies "set": { "Type": { fields } } overrides onto a copied template's root components.
@@ -90,8 +109,10 @@ void ApplyOverrides(const Fields& node, GameObject* obj) {
       }
     }
     if (!target) set.Fail(type, "the template has no component '" + type + "' to set");
+    if (ReadCheck* check = cf.Check()) check->SetOwner(cf.Node(), "component '" + type + "'");
     target->ReadFields(cf);
   }
+  if (ReadCheck* check = node.Check()) check->SetOwner(nullptr, {});
 }
 
 }  // namespace
@@ -124,24 +145,25 @@ const Prefab& Prefab::Get(std::string_view resourcePath) {
 }
 
 GameObject* Prefab::BuildNode(const json& node, std::string_view file, GameObject* parent, LinkQueue& links,
-                              GameObject* fileRoot) {
+                              GameObject* fileRoot, ReadCheck* check) {
   if (!node.is_object()) throw ContentError(std::string(file), "", "an object node must be a record");
   GameObject* obj = nullptr;
-  Fields f(&node, file, &links, fileRoot);
-  if (auto it = node.find("prefab"); it != node.end()) {
-    if (!it->is_string()) f.Fail("prefab", "expected a template path");
-    const std::string& path = it->get_ref<const std::string&>();
+  Fields f(&node, file, &links, fileRoot, check);
+  if (f.Has("prefab")) {
+    std::string path;
+    f.Read("prefab", path);
     if (!Prefab::Exists(path)) f.Fail("prefab", "no template '" + path + "'");
     const Prefab& inner = Prefab::Get(path);
-    obj = BuildNode(*inner.node_, inner.file_, parent, links, nullptr);
-    Fields outer(&node, file, &links, fileRoot ? fileRoot : obj);
+    obj = BuildNode(*inner.node_, inner.file_, parent, links, nullptr, check);
+    Fields outer(&node, file, &links, fileRoot ? fileRoot : obj, check);
     ApplyObjectFields(outer, obj);
     ApplyOverrides(outer, obj);
     f = outer;
   } else {
     obj = GameObject::Create("GameObject", parent);
+    obj->SetOrigin(OriginOf(file));
     if (!fileRoot) fileRoot = obj;
-    f = Fields(&node, file, &links, fileRoot);
+    f = Fields(&node, file, &links, fileRoot, check);
     ApplyObjectFields(f, obj);
     AddComponents(f, obj);
   }
@@ -150,10 +172,15 @@ GameObject* Prefab::BuildNode(const json& node, std::string_view file, GameObjec
   size_t n = f.Count("children");
   for (size_t i = 0; i < n; ++i) {
     const json& child = (*f.Node())["children"][i];
-    BuildNode(child, file, obj, links, fileRoot ? fileRoot : obj);
+    BuildNode(child, file, obj, links, fileRoot ? fileRoot : obj, check);
   }
   if (!active) obj->SetActive(false);
   return obj;
+}
+
+const std::string& Prefab::FileOfOrigin(uint32_t origin) {
+  const auto& files = OriginFiles();
+  return origin < files.size() ? files[origin] : files[0];
 }
 
 namespace {
@@ -167,20 +194,28 @@ struct BatchScope {
 };
 }  // namespace
 
-GameObject* Prefab::Instantiate(GameObject* parent) const {
-  BatchScope batch;
-  LinkQueue links;
-  GameObject* root = BuildNode(*node_, file_, parent, links, nullptr);
-  links.Resolve();
-  return root;
-}
+GameObject* Prefab::Instantiate(GameObject* parent) const { return Build(parent, nullptr, 0); }
 
 GameObject* Prefab::Instantiate(Vec3 position, float angle, GameObject* parent) const {
+  return Build(parent, &position, angle);
+}
+
+GameObject* Prefab::Build(GameObject* parent, const Vec3* position, float angle) const {
   BatchScope batch;
   LinkQueue links;
-  GameObject* root = BuildNode(*node_, file_, parent, links, nullptr);
-  root->transform().SetPosition(position);
-  root->transform().SetAngle(angle);
+  GameObject* root;
+  if (checked_) {
+    root = BuildNode(*node_, file_, parent, links, nullptr);
+  } else {
+    ReadCheck check;
+    root = BuildNode(*node_, file_, parent, links, nullptr, &check);
+    check.Finish();
+    checked_ = true;
+  }
+  if (position) {
+    root->transform().SetPosition(*position);
+    root->transform().SetAngle(angle);
+  }
   links.Resolve();
   return root;
 }
@@ -188,12 +223,60 @@ GameObject* Prefab::Instantiate(Vec3 position, float angle, GameObject* parent) 
 void Prefab::BuildScene(std::string_view resourcePath) {
   const json& scene = Content::Json(resourcePath);
   std::string file = Content::FileOf(resourcePath);
-  Fields f(&scene, file);
+  ReadCheck check;
+  Fields f(&scene, file, nullptr, nullptr, &check);
   size_t n = f.Count("objects");
   BatchScope batch;
   LinkQueue links;
-  for (size_t i = 0; i < n; ++i) BuildNode(scene["objects"][i], file, nullptr, links, nullptr);
+  for (size_t i = 0; i < n; ++i) BuildNode(scene["objects"][i], file, nullptr, links, nullptr, &check);
+  check.Finish();
   links.Resolve();
+}
+
+namespace {
+// Builds throw-away roots of the current scene and destroys them before any OnCreate runs, also
+// when building fails.
+template <class BuildFn>
+void CheckBuild(BuildFn build) {
+  Runtime& rt = Runtime::Current();
+  const size_t before = rt.SceneRoots().size();
+  auto discard = [&] {
+    for (size_t i = before; i < rt.SceneRoots().size(); ++i) GameObject::Destroy(rt.SceneRoots()[i].get());
+  };
+  BatchScope batch;
+  try {
+    build();
+  } catch (...) {
+    discard();
+    throw;
+  }
+  discard();
+}
+}  // namespace
+
+void Prefab::Check() const {
+  CheckBuild([this] {
+    LinkQueue links;
+    ReadCheck check;
+    BuildNode(*node_, file_, nullptr, links, nullptr, &check);
+    check.Finish();
+    links.Resolve(false);
+    checked_ = true;
+  });
+}
+
+void Prefab::CheckScene(std::string_view resourcePath) {
+  const json& scene = Content::Json(resourcePath);
+  std::string file = Content::FileOf(resourcePath);
+  CheckBuild([&] {
+    ReadCheck check;
+    Fields f(&scene, file, nullptr, nullptr, &check);
+    size_t n = f.Count("objects");
+    LinkQueue links;
+    for (size_t i = 0; i < n; ++i) BuildNode(scene["objects"][i], file, nullptr, links, nullptr, &check);
+    check.Finish();
+    links.Resolve(false);
+  });
 }
 
 }  // namespace tw

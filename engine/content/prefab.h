@@ -7,7 +7,9 @@
 //     "children": [ <node>, ... ] }
 // A node may instead copy another template: { "prefab": "Prefabs/Egg", "name": ..., "position": ...,
 // "set": { "<ComponentType>": { <fields> } }, "children": [...] }; the named values override the
-// template's. A scene file holds { "objects": [ <node>, ... ] }.
+// template's. A scene file holds { "objects": [ <node>, ... ] }. "about" is a comment anywhere;
+// every other key must be read by something (read_check.h): the first copy of a template, every
+// scene build and Check() fail on a key nothing reads.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ namespace tw {
 
 class GameObject;
 class LinkQueue;
+class ReadCheck;
 
 class Prefab {
  public:
@@ -43,18 +46,33 @@ class Prefab {
   /// Builds every object of a scene file into the current scene.
   static void BuildScene(std::string_view resourcePath);
 
-  /// Builds one node (used for nested templates and scenes).
+  /// Validates the template without putting it into play: builds a throw-away copy whose components
+  /// never get OnCreate, reads and types every field, fails on unread keys and links every
+  /// reference inside the copy (references to scene objects, "/...", are left to play). Throws
+  /// ContentError. Needs a current Runtime; the copy is destroyed at once.
+  void Check() const;
+  /// The same for a scene file.
+  static void CheckScene(std::string_view resourcePath);
+
+  /// Builds one node (used for nested templates and scenes); `check`, when given, learns every
+  /// key read.
   static GameObject* BuildNode(const nlohmann::json& node, std::string_view file, GameObject* parent,
-                               LinkQueue& links, GameObject* fileRoot);
+                               LinkQueue& links, GameObject* fileRoot, ReadCheck* check = nullptr);
+
+  /// The content file of an object's Origin() ("" for objects made in code).
+  static const std::string& FileOfOrigin(uint32_t origin);
 
   Prefab(std::string path, const nlohmann::json* node, int id);
 
  private:
+  GameObject* Build(GameObject* parent, const Vec3* position, float angle) const;
+
   std::string path_;
   std::string file_;
   std::string name_;
   const nlohmann::json* node_;
   int id_;
+  mutable bool checked_ = false;  // the first copy checked every key
 };
 
 }  // namespace tw

@@ -45,7 +45,8 @@ class Component : public Object {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
-  /// Reads editor fields from a template; unknown keys are ignored, wrong types fail loudly.
+  /// Reads editor fields from a template; wrong types fail loudly, and so does a key that no
+  /// ReadFields reads (engine/content/read_check.h): read every field the content may give.
   virtual void ReadFields(const Fields&) {}
 
   // Lifecycle hooks; see the file comment for when each runs.

@@ -1,6 +1,7 @@
 // Scene objects: name, tag, layer, active flag with hierarchy semantics, parent, children, components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class GameObject final : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
+  /// Which content file built this object (0: made in code); the content layer names it in errors.
+  uint32_t Origin() const { return origin_; }
+  void SetOrigin(uint32_t origin) { origin_ = origin; }
 
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and every parent active.
@@ -122,6 +126,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  uint32_t origin_ = 0;
   bool activeSelf_ = true;
   GameObject* parent_ = nullptr;
   Transform transform_{*this};

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/fields.h"
+#include "engine/content/read_check.h"
 
 namespace tw {
 
@@ -39,9 +40,9 @@ Gradient ReadGradient(const Fields& f) {
 
 std::vector<Vec2> ReadPoints(const Fields& f, std::string_view key) {
   std::vector<Vec2> out;
+  if (!f.Has(key)) return out;
   const nlohmann::json* node = f.Node();
   auto it = node->find(key);
-  if (it == node->end() || it->is_null()) return out;
   if (!it->is_array()) f.Fail(key, "expected a list of [x, y] points");
   for (const auto& p : *it) {
     if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
@@ -162,7 +163,10 @@ SpriteRecipe SpriteRecipe::Read(const Fields& f) {
 }
 
 SpriteRecipe SpriteRecipe::FromJson(const nlohmann::json& json, std::string_view file) {
-  return Read(Fields(&json, file));
+  ReadCheck check;
+  SpriteRecipe recipe = Read(Fields(&json, file, nullptr, nullptr, &check));
+  check.Finish();
+  return recipe;
 }
 
 }  // namespace tw

@@ -23,6 +23,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/ui_components.h"
+#include "game/flow/content_check.h"
 #include "game/flow/game.h"
 #include "game/flow/game_components.h"
 #include "game/progress/save_game_manager.h"
@@ -114,6 +115,9 @@ void GameHost::Boot(const std::string& firstScene) {
   // would stall that frame for many milliseconds.
   for (const std::string& path : tw::Content::List("Sprites"))
     tw::Sprite::Get(path.substr(path.find('/') + 1));
+  // Every other content file too: a content mistake fails here, naming file and field, not when
+  // a level first comes up in play.
+  CheckContentOnce();
   impl_->runtime.LoadSceneNow(firstScene);
 }
 

@@ -38,7 +38,8 @@ class GameHost {
   tw::InputQueue& Input();
   /// The run controller of the loaded game scene, or nullptr.
   class Game* FindGame() const;
-  /// Loads the first scene ("PreGame" unless another is named).
+  /// Checks all content (once per process, see content_check.h), then loads the first scene
+  /// ("PreGame" unless another is named). Throws tw::ContentError on a content mistake.
   void Boot(const std::string& firstScene = "PreGame");
   /// Runs one headless frame of exactly 1/60 s.
   void Step();

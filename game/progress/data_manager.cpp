@@ -5,6 +5,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/content/read_check.h"
 
 namespace tidewell {
 
@@ -15,7 +16,7 @@ void DataManager::OnServiceCreate() {
     // throws the content error naming its file and field (an empty id too).
     if (!json.is_object() || !json.contains("id")) continue;
     HeroineData data;
-    data.ReadFields(tw::Fields(&json, path));
+    tw::ReadWholeFile(json, tw::Content::FileOf(path), [&](const tw::Fields& f) { data.ReadFields(f); });
     AddHeroine(std::move(data));
   }
 }

@@ -6,6 +6,7 @@
 #include "game/util/clear_particle_system.h"
 #include "game/util/clear_particles_on_clone.h"
 #include "game/util/color_particle_system.h"
+#include "game/util/demo_orbit.h"
 #include "game/util/one_shot_particle_system.h"
 
 namespace orvel::utility {
@@ -17,6 +18,7 @@ void RegisterUtilComponents() {
   ComponentRegistry::Register<ColorParticleSystem>("ColorParticleSystem");
   ComponentRegistry::Register<ClearParticleSystem>("ClearParticleSystem");
   ComponentRegistry::Register<ClearParticlesOnClone>("ClearParticlesOnClone");
+  ComponentRegistry::Register<DemoOrbit>("DemoOrbit");
 }
 
 }  // namespace orvel::utility

@@ -12,6 +12,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/content/prefab.h"
+#include "engine/content/require_child.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -66,20 +67,21 @@ void World::ReadFields(const tw::Fields& f) {
   f.Read("unitsToLevelCreation", unitsToLevelCreation);
   f.Read("unitsFromLineToLevel", unitsFromLineToLevel);
   f.Read("unitsFromLevelToLine", unitsFromLevelToLine);
+  // The world cannot stream without these; a scene that leaves one out is broken.
+  if (!backgroundFab) f.Fail("backgroundFab", "the world needs its backdrop tile template");
+  if (!lineType) f.Fail("lineType", "the world needs its line template");
+  if (!f.Has("camera")) f.Fail("camera", "the world needs the camera rig");
 }
 
 void World::OnCreate() {
   tw::GameObject& self = gameObject();
-  if (tw::GameObject* top = self.FindChild("BackTop")) {
-    top->SetActive(true);
-    backgroundTop = top->GetComponent<Top>();
-  }
-  if (tw::GameObject* g = self.FindChild("BackgroundLayer"))
-    backgroundLayer = g->GetComponent<ParallaxLayer>();
-  if (tw::GameObject* g = self.FindChild("MidLayer")) midLayer = g->GetComponent<ParallaxLayer>();
-  if (tw::GameObject* g = self.FindChild("Shortcuts")) shortcuts = g->GetComponent<ShortcutHat>();
-  levelGenerator = self.GetComponent<LevelGenerator>();
-  game = std::make_unique<GameRun>(self.GetComponent<Game>());
+  backgroundTop = &tw::RequireChild<Top>(self, "BackTop");
+  backgroundTop->gameObject().SetActive(true);
+  backgroundLayer = &tw::RequireChild<ParallaxLayer>(self, "BackgroundLayer");
+  midLayer = &tw::RequireChild<ParallaxLayer>(self, "MidLayer");
+  shortcuts = &tw::RequireChild<ShortcutHat>(self, "Shortcuts");
+  levelGenerator = &tw::RequireComponent<LevelGenerator>(*this);
+  game = std::make_unique<GameRun>(self.GetComponent<Game>());  // tests run the world without one
 
   lines.reserve(InitialLines * 2);
   for (int i = 0; i < InitialLines; ++i) GetUnusedLine(true);
@@ -88,11 +90,11 @@ void World::OnCreate() {
 }
 
 void World::OnStart() {
-  if (backgroundTop) backgroundTop->Deactivate();
+  backgroundTop->Deactivate();
 
-  const tw::Vec2 adjusted = camera ? camera->AspectAdjustedDesignSize() : tw::Vec2{0, 0};
-  const tw::Vec2 design = camera ? camera->DesignSize() : tw::Vec2{0, 0};
-  tw::Camera* cam = camera ? camera->camera() : nullptr;
+  const tw::Vec2 adjusted = camera->AspectAdjustedDesignSize();
+  const tw::Vec2 design = camera->DesignSize();
+  tw::Camera* cam = camera->camera();
   if (cam) {
     tw::Vec2 corners[4];
     cam->ViewCorners(corners);
@@ -100,7 +102,7 @@ void World::OnStart() {
   }
 
   // The tiles are laid out as squares: the vertical pitch is the scaled width.
-  if (backgroundFab && backgroundLayer) {
+  {
     for (int k = 0; k < 3; ++k) {
       tw::GameObject* tile =
           backgroundFab->Instantiate(tw::Vec3{0, 0, 100}, 0, &backgroundLayer->gameObject());
@@ -118,7 +120,7 @@ void World::OnStart() {
     for (Background* b : backgrounds) b->transform().SetLocalScale({backgroundScale, backgroundScale, 1});
   }
 
-  if (WorldManager* wm = WorldManager::Instance(); wm && midLayer) {
+  if (WorldManager* wm = WorldManager::Instance()) {
     const float s = design.x > 0 ? adjusted.x / design.x : 1.0f;
     for (const tw::Prefab* tmpl : wm->GetAllSceneryType()) {
       if (!tmpl || scenery.count(tmpl)) continue;
@@ -146,13 +148,12 @@ int World::NewGamePlus() const {
 }
 
 float World::CameraCenterY() const {
-  tw::Camera* cam = camera ? camera->camera() : nullptr;
-  if (cam) return cam->transform().Position().y;
-  return camera ? camera->transform().Position().y : 0.0f;
+  if (tw::Camera* cam = camera->camera()) return cam->transform().Position().y;
+  return camera->transform().Position().y;
 }
 
 void World::CameraEdges(float& bottom, float& top) const {
-  tw::Camera* cam = camera ? camera->camera() : nullptr;
+  tw::Camera* cam = camera->camera();
   if (!cam) {
     bottom = top = CameraCenterY();
     return;
@@ -165,9 +166,8 @@ void World::CameraEdges(float& bottom, float& top) const {
 void World::Reset() {
   NewWorldRefresh();
   ingame = false;
-  if (backgroundTop) backgroundTop->Deactivate();
+  backgroundTop->Deactivate();
   for (ParallaxLayer* layer : {backgroundLayer, midLayer}) {
-    if (!layer) continue;
     layer->transform().SetLocalPosition({0, 0, 0});
     layer->Reset();
   }
@@ -179,7 +179,7 @@ void World::Reset() {
   }
   DestroyLevels();
   nextWorldY = NoNextWorldY;
-  if (shortcuts) shortcuts->Hide();
+  shortcuts->Hide();
 }
 
 void World::NewWorldRefresh() {
@@ -212,13 +212,13 @@ void World::OnTutorialEnded(float squidY) {
   ingame = true;
   lastLineY = squidY + unitsFromTutorialToFirstLine;
   const bool firstLoop = NewGamePlus() == 0;
-  if (firstLoop && shortcuts) shortcuts->Show(lastLineY);
+  if (firstLoop) shortcuts->Show(lastLineY);
 
   if (Line* line = GetUnusedLine(false)) {
     line->Reset();
     line->SetHoleX(0);
     // A narrower first hole when portals stand beside it, so that swimming past it is a choice.
-    const bool withPortals = firstLoop && shortcuts && shortcuts->HasShortcuts();
+    const bool withPortals = firstLoop && shortcuts->HasShortcuts();
     line->SetHoleScale(withPortals ? 1.3f : 2.0f);
     line->transform().SetPosition(tw::Vec3{0, lastLineY, 0});
     line->gameObject().SetActive(true);
@@ -230,16 +230,12 @@ void World::OnTutorialEnded(float squidY) {
 
 void World::BuildWorld(bool justAfterShortcut) {
   const bool wanted = instantiatedlevels.empty() || lastLineY - CameraCenterY() < BuildAhead;
-  if (wanted && levelGenerator && levelGenerator->HasLevels(nextLevelNr)) {
+  if (wanted && levelGenerator->HasLevels(nextLevelNr)) {
     const tw::Prefab* tmpl = justAfterShortcut && instantiatedlevels.empty()
                                  ? levelGenerator->GetEmptyLevel()
                                  : levelGenerator->GetLevel(nextLevelNr);
     Level* level = nullptr;
-    if (tmpl) {
-      tw::GameObject* g = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
-      level = g->GetComponent<Level>();
-      if (!level) tw::GameObject::Destroy(g);
-    }
+    if (tmpl) level = &tw::RequireComponent<Level>(*tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject()));
     if (level) {
       const float half = level->ActualHalfHeightPlayArea();
       const float centreY = lastLineY + half + unitsFromLineToLevel;
@@ -263,7 +259,7 @@ void World::BuildWorld(bool justAfterShortcut) {
         nextWorldY = lastLineY;
     }
   }
-  if (nextLevelNr == WorldManager::SurfaceLevel && backgroundTop && !backgroundTop->IsActive())
+  if (nextLevelNr == WorldManager::SurfaceLevel && !backgroundTop->IsActive())
     backgroundTop->Activate(tw::Vec3{0, lastLineY, -1});
 }
 
@@ -293,13 +289,8 @@ Line* World::GetUnusedLine(bool forceInstantiate) {
         return line;
       }
   }
-  if (!lineType) return nullptr;
   tw::GameObject* g = lineType->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
-  Line* line = g->GetComponent<Line>();
-  if (!line) {
-    tw::GameObject::Destroy(g);
-    return nullptr;
-  }
+  Line* line = &tw::RequireComponent<Line>(*g);
   line->UpdateColors();
   lines.push_back(line);
   line->Reset();
@@ -359,7 +350,7 @@ void World::OnLateUpdate() {
 
   // The surface left behind after re-entry goes once the next loop is under way; the one placed
   // above level 99 of this loop (the next level to build is the surface) stays.
-  if (backgroundTop && backgroundTop->IsActive() && level >= 1 && nextLevelNr != WorldManager::SurfaceLevel)
+  if (backgroundTop->IsActive() && level >= 1 && nextLevelNr != WorldManager::SurfaceLevel)
     backgroundTop->Deactivate();
 
   if (ingame) {
@@ -374,7 +365,7 @@ void World::OnBreakThrough(bool newWorld) {
     nextWorldY = NoNextWorldY;
   }
   if (CurrentLevel() == WorldManager::SurfaceLevel) {
-    if (backgroundTop) backgroundTop->OnBreakThrough();
+    backgroundTop->OnBreakThrough();
     nextWorldY = NoNextWorldY;
     ResetAllLines();
   }
@@ -391,30 +382,24 @@ void World::OnSurfaceLevelApex() {
 }
 
 void World::OnSurfaceLevelReenterBefore() {
-  if (backgroundTop) {
-    backgroundTop->OnSurfaceLevelReenterBefore();
-    if (tw::Camera* cam = camera ? camera->camera() : nullptr)
-      screenPoint = cam->WorldToScreenPoint(backgroundTop->transform().Position());
-  }
+  backgroundTop->OnSurfaceLevelReenterBefore();
+  if (tw::Camera* cam = camera->camera())
+    screenPoint = cam->WorldToScreenPoint(backgroundTop->transform().Position());
   for (MidLayerScenery* m : mids)
     if (m->InUse()) m->Deactivate();
 }
 
 void World::OnSurfaceLevelReenter(tw::Vec3 squidPosition) {
-  if (backgroundTop) {
-    tw::Transform& tt = backgroundTop->transform();
-    tt.SetAngle(tt.Angle() + 180.0f);
-    if (tw::Camera* cam = camera ? camera->camera() : nullptr)
-      tt.SetPosition(cam->ScreenToWorldPoint(screenPoint));
-  }
+  tw::Transform& tt = backgroundTop->transform();
+  tt.SetAngle(tt.Angle() + 180.0f);
+  if (tw::Camera* cam = camera->camera()) tt.SetPosition(cam->ScreenToWorldPoint(screenPoint));
   nextLevelNr = CurrentLevel() + 1;
   for (ParallaxLayer* layer : {midLayer, backgroundLayer}) {
-    if (!layer) continue;
     const tw::Vec3 p = layer->transform().Position();
     layer->transform().SetPosition(tw::Vec3{-p.x, 0, p.z});
     layer->Reset();
   }
-  if (backgroundTop) backgroundTop->OnSurfaceLevelReenter(squidPosition);
+  backgroundTop->OnSurfaceLevelReenter(squidPosition);
   for (size_t k = 0; k < backgrounds.size(); ++k)
     backgrounds[k]->transform().SetLocalPosition(tw::Vec3{0, static_cast<float>(k) * backgroundSize, 100});
   NewWorldRefresh();

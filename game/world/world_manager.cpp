@@ -5,6 +5,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/content/read_check.h"
 
 namespace tidewell {
 
@@ -18,7 +19,8 @@ void WorldManager::ReadFields(const tw::Fields& fields) {
       std::string path;
       fields.Read(keys[i], path);
       if (!tw::Content::Exists(path)) fields.Fail(keys[i], "no world look '" + path + "'");
-      WorldData::Read(tw::Fields(&tw::Content::Json(path), tw::Content::FileOf(path)), *looks[i]);
+      tw::ReadWholeFile(tw::Content::Json(path), tw::Content::FileOf(path),
+                        [&](const tw::Fields& look) { WorldData::Read(look, *looks[i]); });
     }
   }
 }
