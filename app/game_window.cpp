@@ -28,6 +28,7 @@ class HostWindowedGame final : public WindowedGame {
     host.analyticsFile = true;
     host.services = options.services;
     host.offline = options.bot;
+    host.audioTrace = options.audioTrace;
     host_ = std::make_unique<GameHost>(host);
     Bot::Settings settings;
     settings.seed = options.seed.value_or(1);
@@ -44,6 +45,7 @@ class HostWindowedGame final : public WindowedGame {
     host_.reset();
     if (tw::CurrentNativeBridge() == bridge_.get()) tw::SetCurrentNativeBridge(nullptr);
   }
+  void SetAway(bool away) override { host_->SetAway(away); }
 
  private:
   bool botPlays_;

@@ -65,6 +65,8 @@ int RunHeadless(const Options& options) {
   host.analyticsFile = true;
   host.services = options.services;
   host.offline = options.bot;
+  host.audioTrace = options.audioTrace;
+  host.recordAudio = options.recordAudio;
   GameHost game(host);
   game.Boot(options.scene);
   if (options.bot) return RunBot(game, options);

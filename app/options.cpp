@@ -31,6 +31,8 @@ const char* UsageText() {
           "  --runs N            number of bot runs\n"
           "  --scene NAME        first scene (default PreGame)\n"
           "  --check-content     check every content file, then exit (3 on a content mistake)\n"
+          "  --audio-trace FILE  write one JSON line per audio event (time, stream or effect, clip)\n"
+          "  --record-audio FILE with --headless: write the sound of the run to a WAV file\n"
           "  --help              this text\n") +
       ServiceFlagsUsage();
   return text.c_str();
@@ -73,6 +75,12 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       out.screenshot = v;
+    } else if (a == "--audio-trace") {
+      if (!value(v)) return false;
+      out.audioTrace = v;
+    } else if (a == "--record-audio") {
+      if (!value(v)) return false;
+      out.recordAudio = v;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       out.scene = v;
@@ -82,6 +90,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       error = "unknown option " + std::string(a);
       return false;
     }
+  }
+  if (!out.recordAudio.empty() && !out.headless) {
+    error = "--record-audio needs --headless (in the window, record with SDL's disk audio driver)";
+    return false;
   }
   return true;
 }

@@ -18,6 +18,8 @@ struct Options {
   std::string dataDir;
   std::string screenshot;
   std::string scene = "PreGame";
+  std::string audioTrace;   ///< one JSON line per audio event
+  std::string recordAudio;  ///< headless: the mix as a WAV file
   bool help = false;
   ServiceOptions services;  ///< --ads, --game-service, --platform
   bool checkContent = false;  ///< validate every content file, then exit

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio_output.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
@@ -113,6 +114,13 @@ int RunWindowed(const WindowedOptions& options) {
   // Every sprite is painted now (a third of a second), not in the middle of a run.
   tw::Sprite::PaintAll();
 
+  // No sound device: the null output, and one line on stderr.
+  std::unique_ptr<tw::AudioOutput> audio = tw::OpenSdlAudio();
+  if (audio) tw::AudioOutput::SetCurrent(audio.get());
+  struct UninstallAudio {
+    ~UninstallAudio() { tw::AudioOutput::SetCurrent(nullptr); }
+  } uninstallAudio;
+
   int exitCode = 0;
   {
     WindowedOptions withWindow = options;
@@ -133,6 +141,14 @@ int RunWindowed(const WindowedOptions& options) {
       bool open = window->PumpEvents(input ? *input : dropped);
       dropped.Clear();
       if (!open) break;
+      // Like a phone app: out of sight, the game stops (time, sound) until the window is back.
+      game->SetAway(window->Away());
+      if (window->Away()) {
+        window->WaitEvent(100);
+        last = Now();
+        --frame;
+        continue;
+      }
       if (window->TakeResized()) renderer->SetViewport(toClip(window->Picture()));
       applyScreen();
 
@@ -158,6 +174,7 @@ int RunWindowed(const WindowedOptions& options) {
     runtime.DestroyAll();
   }
   tw::Renderer::SetCurrent(nullptr);
+  tw::AudioOutput::SetCurrent(nullptr);
   renderer.reset();
   window.reset();
   return exitCode;

@@ -30,6 +30,8 @@ class WindowedGame {
   virtual void AfterFrame() {}
   /// True when the game asked to leave (the back key in the pre-game screen).
   virtual bool QuitRequested() { return false; }
+  /// The window went out of sight or lost focus (true), or came back (false); frames stop meanwhile.
+  virtual void SetAway(bool away) { (void)away; }
 };
 
 struct WindowedOptions {

@@ -24,6 +24,12 @@ WindowEvent FromSdl(const SDL_Event& e) {
         SDL_GetMouseState(&mx, &my);
         w.kind = K::FocusLost;
         w.x = static_cast<float>(mx), w.y = static_cast<float>(my);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        w.kind = K::FocusGained;
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        w.kind = K::Hidden;
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        w.kind = K::Shown;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -94,6 +100,8 @@ class SdlWindow final : public Window {
     resized_ = false;
     return r;
   }
+  bool Away() const override { return translator_.Away(); }
+  void WaitEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
  private:
   void UpdateGeometry() {

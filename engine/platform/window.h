@@ -30,6 +30,9 @@ struct WindowEvent {
     Quit,       ///< the application is asked to end
     Close,      ///< the window's close button
     FocusLost,  ///< x, y: where the mouse is now
+    FocusGained,
+    Hidden,  ///< minimised or hidden
+    Shown,   ///< restored or shown again
     MouseDown,
     MouseMove,
     MouseUp,
@@ -66,7 +69,11 @@ class EventTranslator {
     switch (e.kind) {
       case K::Quit:
       case K::Close: return true;
+      case K::FocusGained:
+      case K::Shown: away_ = false; break;
+      case K::Hidden: away_ = true; break;
       case K::FocusLost:
+        away_ = true;
         if (mouseDown_) {
           mouseDown_ = false;
           queue.Push(InputEventType::Up, 0, PointX(e.x), PointY(e.y));
@@ -106,6 +113,10 @@ class EventTranslator {
     return false;
   }
 
+  /// True from a focus loss or a hide until the window is focused or shown again; a phone game
+  /// stops meanwhile. A window never focused in the first place (no window manager) is not away.
+  bool Away() const { return away_; }
+
  private:
   float PointX(float x) const { return x * scaleX_ - static_cast<float>(picture_.x); }
   float PointY(float y) const { return y * scaleY_ - static_cast<float>(picture_.y); }
@@ -114,6 +125,7 @@ class EventTranslator {
   int drawableW_ = 540, drawableH_ = 960;
   PictureRect picture_{0, 0, 540, 960};
   bool mouseDown_ = false;
+  bool away_ = false;
   FingerMap fingers_;
 };
 
@@ -136,6 +148,10 @@ class Window {
   virtual int DrawableHeight() const = 0;
   /// True once after the picture's size or place changed.
   virtual bool TakeResized() = 0;
+  /// The window lost focus or was hidden, and has not come back yet.
+  virtual bool Away() const = 0;
+  /// Sleeps until an event arrives or `milliseconds` pass (while away: no busy frames).
+  virtual void WaitEvent(int milliseconds) = 0;
 };
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 #include "game/world/register_world.h"
 
 #include "engine/content/component_registry.h"
+#include "game/audio/sound_effect.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_scene.h"
 #include "game/flow/game_score1.h"
@@ -21,6 +22,7 @@
 #include "game/services/game_service_manager.h"
 #include "game/services/network_time_manager.h"
 #include "game/ui/ui_controller.h"
+#include "game/util/manual_pause.h"
 #include "game/world/object_pool.h"
 #include "game/world/object_pool_manager.h"
 #include "game/world/world_manager.h"
@@ -38,6 +40,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ObjectPoolManager>("ObjectPoolManager");
   ComponentRegistry::Register<ObjectPool>("ObjectPool");
   ComponentRegistry::Register<SoundManager>("SoundManager");
+  ComponentRegistry::Register<orvel::audio::SoundEffect>("SoundEffect");
+  ComponentRegistry::Register<orvel::audio::SoundPlayer>("SoundPlayer");
+  ComponentRegistry::Register<orvel::utility::ManualPause>("ManualPause");
   ComponentRegistry::Register<SaveGameManager>("SaveGameManager");
   ComponentRegistry::Register<GameManager>("GameManager");
   ComponentRegistry::Register<MissionManager>("MissionManager");

@@ -1,8 +1,13 @@
 // Wiring of the runtime's facilities; the one place that knows all of them.
 #include "game/flow/game_host.h"
 
+#include <cstdio>
+
 #include "engine/anim/anim_components.h"
 #include "engine/anim/animator_system.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/clock/clock_components.h"
 #include "engine/clock/global_clock.h"
 #include "engine/content/content.h"
@@ -29,27 +34,35 @@
 #include "game/progress/save_game_manager.h"
 #include "game/services/network_time_manager.h"
 #include "game/services/service_settings.h"
+#include "game/util/manual_pause.h"
 
 namespace tidewell {
 
 struct GameHost::Impl {
+  // Without an installed device (headless, tests) each game mixes into its own null output, so
+  // one game's voices and clock never leak into the next. Declared first: it outlives the sources.
+  std::unique_ptr<tw::NullAudioOutput> nullAudio;
   tw::Runtime runtime;
   tw::GestureSystem gestures{runtime};
   tw::PhysicsWorld physics{runtime};
   tw::TweenSystem tweens{runtime};
   tw::AnimatorSystem animators{runtime};
   tw::CanvasSystem canvases{runtime};
+  tw::AudioSystem audio;
   std::unique_ptr<tw::Analytics> analytics;
   // The desktop's platform services; a bridge installed by the window is left in place.
   std::unique_ptr<tw::DesktopAdNetwork> ads;
   std::unique_ptr<tw::DesktopGameService> gameService;
   std::unique_ptr<tw::RecordingNativeBridge> bridge;
+  bool away = false;
   ~Impl() {
     runtime.DestroyAll();
     if (analytics) tw::SetCurrentAnalytics(nullptr);
     if (tw::CurrentAdNetwork() == ads.get()) tw::SetCurrentAdNetwork(nullptr);
     if (tw::CurrentGameService() == gameService.get()) tw::SetCurrentGameService(nullptr);
     if (bridge && tw::CurrentNativeBridge() == bridge.get()) tw::SetCurrentNativeBridge(nullptr);
+    if (nullAudio) tw::AudioOutput::SetCurrent(nullptr);
+    tw::AudioTrace::Close();
   }
 };
 
@@ -67,6 +80,18 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
   if (!options.contentDir.empty()) tw::Content::SetRoot(options.contentDir);
   ServiceSettings::Forget();
   InstallServices(options.services);
+  if (!tw::AudioOutput::Installed()) {
+    impl_->nullAudio = std::make_unique<tw::NullAudioOutput>();
+    tw::AudioOutput::SetCurrent(impl_->nullAudio.get());
+  }
+  if (!options.recordAudio.empty() && impl_->nullAudio) {
+    std::string error;
+    if (!impl_->nullAudio->Record(options.recordAudio, &error))
+      std::fprintf(stderr, "tidewell: cannot record the sound: %s\n", error.c_str());
+  }
+  if (!options.audioTrace.empty() && !tw::AudioTrace::Open(options.audioTrace))
+    std::fprintf(stderr, "tidewell: cannot write the audio trace %s\n", options.audioTrace.c_str());
+  impl_->runtime.AddSystem(tw::Phase::Input, &impl_->audio);
   tw::ClockRegistry::Reset();  // a new game starts every clock afresh
   tw::RegisterPhysicsComponents();
   tw::RegisterRenderComponents();
@@ -121,7 +146,24 @@ void GameHost::Boot(const std::string& firstScene) {
   impl_->runtime.LoadSceneNow(firstScene);
 }
 
-void GameHost::Step() { impl_->runtime.Frame(1.0f / 60.0f); }
+void GameHost::Step() {
+  if (!impl_->away) impl_->runtime.Frame(1.0f / 60.0f);
+}
+
+void GameHost::SetAway(bool away) {
+  if (away == impl_->away) return;
+  impl_->away = away;
+  auto* pause = orvel::utility::ManualPause::Instance();
+  if (away) {
+    if (pause) pause->Pause("focus");
+    tw::AudioOutput::Current().SetPaused(true);
+  } else {
+    tw::AudioOutput::Current().SetPaused(false);
+    if (pause) pause->Resume("focus");
+  }
+}
+
+bool GameHost::Away() const { return impl_->away; }
 
 void GameHost::Step(int frames) {
   for (int i = 0; i < frames; ++i) Step();

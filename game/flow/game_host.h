@@ -22,6 +22,8 @@ struct HostOptions {
   bool offline = false;          ///< no time-server query (tests, bots)
   bool analyticsFile = false;    ///< append analytics events to the data folder's file
   ServiceOptions services;       ///< the desktop's ad network, game service and device platform
+  std::string audioTrace;        ///< file for one JSON line per audio event; empty: none
+  std::string recordAudio;       ///< headless: WAV file the mix is written to; empty: none
 };
 
 /// Owns the runtime and the facilities headless runs, the window and tests share. Boot loads
@@ -41,8 +43,12 @@ class GameHost {
   /// Checks all content (once per process, see content_check.h), then loads the first scene
   /// ("PreGame" unless another is named). Throws tw::ContentError on a content mistake.
   void Boot(const std::string& firstScene = "PreGame");
-  /// Runs one headless frame of exactly 1/60 s.
+  /// Runs one headless frame of exactly 1/60 s (none while away).
   void Step();
+  /// The window lost focus or was hidden (true) or came back (false): game time stops, the sound
+  /// pauses through ManualPause and the audio device stops its clock. Repeats are ignored.
+  void SetAway(bool away);
+  bool Away() const;
   void Step(int frames);
 
  private:

@@ -1,0 +1,102 @@
+// The clip cache and its render worker (one thread, started on the first request).
+#include "engine/audio/clip_library.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/sound_recipe.h"
+#include "engine/content/content.h"
+
+namespace tw {
+
+namespace {
+
+class Library {
+ public:
+  ~Library() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+  }
+
+  const AudioClip& Get(std::string_view name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return *it->second;
+    std::string key(name);
+    std::unique_ptr<AudioClip> clip =
+        MakeClipFromRecipe(key, Content::Json("Sounds/" + key), "Sounds/" + key);
+    return *clips_.emplace(std::move(key), std::move(clip)).first->second;
+  }
+
+  void Request(const AudioClip& clip) {
+    if (!clip.TakeRequest()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(&clip);
+      ++pending_;
+      if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_all();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+      if (quit_) return;
+      const AudioClip* clip = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      clip->RenderNow();
+      lock.lock();
+      if (--pending_ == 0) done_.notify_all();
+    }
+  }
+
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;  // game thread only
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<const AudioClip*> queue_;
+  int pending_ = 0;
+  bool quit_ = false;
+  std::thread worker_;
+};
+
+Library& TheLibrary() {
+  static Library library;
+  return library;
+}
+
+}  // namespace
+
+const AudioClip& ClipLibrary::Get(std::string_view name) { return TheLibrary().Get(name); }
+
+void ClipLibrary::Prepare(const AudioClip& clip) {
+  AudioOutput& out = AudioOutput::Current();
+  if (!out.WantsSamples() || clip.Ready()) return;
+  if (out.Offline()) {
+    clip.RenderNow();
+  } else {
+    TheLibrary().Request(clip);
+  }
+}
+
+void ClipLibrary::WaitForWorker() { TheLibrary().Wait(); }
+
+}  // namespace tw
