@@ -10,6 +10,7 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/clip_library.h"
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/prefab.h"
@@ -32,6 +33,7 @@ void CheckSprite(const std::string& path) { tw::Sprite::Get(path.substr(path.fin
 void CheckClip(const std::string& path) { tw::AnimationClip::Load(path); }
 void CheckAnimator(const std::string& path) { tw::AnimatorController::Load(path); }
 void CheckJsonOnly(const std::string& path) { tw::Content::Json(path); }
+void CheckSound(const std::string& path) { tw::ClipLibrary::Get(path.substr(path.find('/') + 1)); }
 void CheckSortingLayers(const std::string&) { tw::SortingLayers::Load(); }
 void CheckGradients(const std::string&) { tw::GradientPresets::Find(""); }
 void CheckIcons(const std::string&) { tw::IconSheet::Count(); }
@@ -64,11 +66,14 @@ constexpr FolderReader Readers[] = {
     {"Heroines/Figures",  CheckTemplate},
     {"Levels",            CheckTemplate},
     {"Prefabs",           CheckTemplate},
+    {"Prefabs/Audio",     CheckTemplate},
     {"Prefabs/UI",        CheckTemplate},
     {"Scenery",           CheckTemplate},
     {"Scenery/Frames",    CheckClip},
     {"Scenes",            CheckScene},
     {"Settings",          CheckSortingLayers},
+    {"Sounds/Music",      CheckSound},
+    {"Sounds/Sfx",        CheckSound},
     {"Sprites",           CheckSprite},
     {"UI",                CheckTemplate},
     {"Worlds",            CheckWorldLook},
