@@ -1,219 +1,26 @@
-// The save store: JSON encoding of typed tags, the per-file cache, recovery and commits.
+// The save store's policy over the codec: the per-file cache, recovery from damaged files and
+// backups, commits and deletion.
 #include "engine/save/tag_store.h"
 
 #include <cerrno>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
 #include "engine/save/durable_file.h"
+#include "engine/save/tag_codec.h"
 
 namespace tw {
 namespace {
 
-using json = nlohmann::json;
+using namespace tag_codec;
 namespace fs = std::filesystem;
 
-constexpr std::string_view FormatName = "tw-tags";
-constexpr int FormatVersion = 1;
-constexpr std::string_view TagMarker = "?tag=";
 constexpr std::string_view DamagedSuffix = ".damaged-";
-
-struct Address {
-  std::string_view file;
-  std::string_view tag;
-};
-
-bool IsBareFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
-
-std::optional<Address> SplitIdentifier(std::string_view identifier) {
-  const std::size_t marker = identifier.find(TagMarker);
-  if (marker == std::string_view::npos) return std::nullopt;
-  Address address{identifier.substr(0, marker), identifier.substr(marker + TagMarker.size())};
-  if (!IsBareFileName(address.file) || address.tag.empty()) return std::nullopt;
-  return address;
-}
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
   fs::path result = path;
   result += std::string(suffix);
   return result;
-}
-
-// ---- scalar codec --------------------------------------------------------------------------
-
-template <class T>
-constexpr std::string_view TypeName() {
-  if constexpr (std::is_same_v<T, std::int32_t>) return "int32";
-  if constexpr (std::is_same_v<T, bool>) return "bool";
-  if constexpr (std::is_same_v<T, std::string>) return "string";
-  if constexpr (std::is_same_v<T, DateTime>) return "datetime";
-}
-
-json EncodeScalar(std::int32_t value) { return value; }
-json EncodeScalar(bool value) { return value; }
-json EncodeScalar(std::string_view value) { return std::string(value); }
-json EncodeScalar(const DateTime& value) {
-  return json{{"time", FormatDateTime(value)}, {"kind", std::string(DateTimeKindName(value.Kind()))}};
-}
-
-bool DecodeScalar(const json& j, std::int32_t& out) {
-  constexpr auto Min = std::numeric_limits<std::int32_t>::min();
-  constexpr auto Max = std::numeric_limits<std::int32_t>::max();
-  if (j.is_number_unsigned()) {
-    const auto v = j.get<std::uint64_t>();
-    if (v > static_cast<std::uint64_t>(Max)) return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
-  }
-  if (j.is_number_integer()) {
-    const auto v = j.get<std::int64_t>();
-    if (v < Min || v > Max) return false;
-    out = static_cast<std::int32_t>(v);
-    return true;
-  }
-  return false;
-}
-
-bool DecodeScalar(const json& j, bool& out) {
-  if (!j.is_boolean()) return false;
-  out = j.get<bool>();
-  return true;
-}
-
-bool DecodeScalar(const json& j, std::string& out) {
-  if (!j.is_string()) return false;
-  out = j.get<std::string>();
-  return true;
-}
-
-bool DecodeScalar(const json& j, DateTime& out) {
-  if (!j.is_object()) return false;
-  const auto time = j.find("time");
-  const auto kind = j.find("kind");
-  if (time == j.end() || kind == j.end() || !time->is_string() || !kind->is_string()) return false;
-  const std::optional<DateTimeKind> k = ParseDateTimeKind(kind->get_ref<const std::string&>());
-  if (!k) return false;
-  const std::optional<DateTime> t = ParseDateTime(time->get_ref<const std::string&>(), *k);
-  if (!t) return false;
-  out = *t;
-  return true;
-}
-
-json MakeEntry(std::string_view type, json value) {
-  return json{{"type", std::string(type)}, {"value", std::move(value)}};
-}
-
-json MakeContainerEntry(std::string_view type, std::string_view of, json value) {
-  return json{{"type", std::string(type)}, {"of", std::string(of)}, {"value", std::move(value)}};
-}
-
-bool HasString(const json& entry, const char* key, std::string_view expected) {
-  const auto it = entry.find(key);
-  return it != entry.end() && it->is_string() && it->get_ref<const std::string&>() == expected;
-}
-
-// The entry's value when it is an object of the given type, else nullptr.
-const json* EntryValue(const json& entry, std::string_view type) {
-  if (!entry.is_object() || !HasString(entry, "type", type)) return nullptr;
-  const auto value = entry.find("value");
-  return value == entry.end() ? nullptr : &*value;
-}
-
-template <class T>
-struct EntryDecoder {
-  static std::optional<T> Decode(const json& entry) {
-    const json* value = EntryValue(entry, TypeName<T>());
-    // An integer tag written as an enumeration reads as its number.
-    if constexpr (std::is_same_v<T, std::int32_t>) {
-      if (value == nullptr) value = EntryValue(entry, "enum");
-    }
-    T out{};
-    if (value == nullptr || !DecodeScalar(*value, out)) return std::nullopt;
-    return out;
-  }
-};
-
-template <class T>
-struct EntryDecoder<std::vector<T>> {
-  static std::optional<std::vector<T>> Decode(const json& entry) {
-    const json* value = EntryValue(entry, "list");
-    if (value == nullptr || !HasString(entry, "of", TypeName<T>()) || !value->is_array()) {
-      return std::nullopt;
-    }
-    std::vector<T> out;
-    out.reserve(value->size());
-    for (const json& element : *value) {
-      T item{};
-      if (!DecodeScalar(element, item)) return std::nullopt;
-      out.push_back(std::move(item));
-    }
-    return out;
-  }
-};
-
-template <class T>
-struct EntryDecoder<std::map<std::string, T>> {
-  static std::optional<std::map<std::string, T>> Decode(const json& entry) {
-    const json* value = EntryValue(entry, "dict");
-    if (value == nullptr || !HasString(entry, "of", TypeName<T>()) || !value->is_object()) {
-      return std::nullopt;
-    }
-    std::map<std::string, T> out;
-    for (const auto& [key, element] : value->items()) {
-      T item{};
-      if (!DecodeScalar(element, item)) return std::nullopt;
-      out.emplace(key, std::move(item));
-    }
-    return out;
-  }
-};
-
-// ---- file codec ----------------------------------------------------------------------------
-
-// Whether no array or object in the JSON text nests deeper than `limit`. A linear scan before
-// parsing, because copying and writing a parsed document recurse once per level.
-bool NestingWithin(std::string_view text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-// The tags of a file's bytes, or none when the bytes are not a tag file.
-std::optional<json> ParseTagFile(std::string_view bytes) {
-  if (!NestingWithin(bytes, TagStore::MaxNestingDepth)) return std::nullopt;
-  json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object() || !HasString(doc, "format", FormatName)) {
-    return std::nullopt;
-  }
-  const auto tags = doc.find("tags");
-  if (tags == doc.end() || !tags->is_object()) return std::nullopt;
-  return std::move(*tags);
-}
-
-std::string SerializeTagFile(const json& tags) {
-  const json doc{{"format", std::string(FormatName)}, {"formatVersion", FormatVersion}, {"tags", tags}};
-  return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
@@ -438,89 +245,13 @@ FileLoadReport TagStore::LoadReport(std::string_view file) {
 
 void TagStore::Forget() { impl_->files.clear(); }
 
+SaveStatus TagStore::CommitTags(std::string_view file, const json& tags) { return impl_->Commit(file, tags); }
+
 #define TW_SAVED_TYPE(T)                                                                          \
   template std::optional<T> TagStore::ReadValue<T>(std::string_view);                             \
   template std::optional<std::vector<T>> TagStore::ReadValue<std::vector<T>>(std::string_view);   \
   template std::optional<std::map<std::string, T>> TagStore::ReadValue<std::map<std::string, T>>( \
-      std::string_view);                                                                          \
-  template void TagWriter::Write<T>(std::string_view, const std::vector<T>&);                     \
-  template void TagWriter::Write<T>(std::string_view, const std::map<std::string, T>&);
-
-// ---- writer --------------------------------------------------------------------------------
-
-struct TagWriter::Pending {
-  std::string file;
-  json tags = json::object();
-  SaveError error = SaveError::None;  // a write that could not be taken fails the commit
-
-  void Put(std::string_view identifier, json entry) {
-    const std::optional<Address> address = SplitIdentifier(identifier);
-    if (!address || address->file != file) {
-      error = SaveError::InvalidIdentifier;
-      return;
-    }
-    tags[std::string(address->tag)] = std::move(entry);
-  }
-};
-
-TagWriter::TagWriter(TagStore& store, std::string file)
-    : store_(&store), pending_(std::make_unique<Pending>()) {
-  pending_->file = std::move(file);
-  if (!IsBareFileName(pending_->file)) pending_->error = SaveError::InvalidIdentifier;
-}
-
-TagWriter::~TagWriter() = default;
-TagWriter::TagWriter(TagWriter&&) noexcept = default;
-TagWriter& TagWriter::operator=(TagWriter&&) noexcept = default;
-
-const std::string& TagWriter::File() const {
-  static const std::string None;
-  return pending_ ? pending_->file : None;
-}
-
-void TagWriter::Write(std::string_view identifier, std::int32_t value) {
-  pending_->Put(identifier, MakeEntry("int32", EncodeScalar(value)));
-}
-
-void TagWriter::Write(std::string_view identifier, bool value) {
-  pending_->Put(identifier, MakeEntry("bool", EncodeScalar(value)));
-}
-
-void TagWriter::Write(std::string_view identifier, std::string_view value) {
-  pending_->Put(identifier, MakeEntry("string", EncodeScalar(value)));
-}
-
-void TagWriter::Write(std::string_view identifier, const DateTime& value) {
-  pending_->Put(identifier, MakeEntry("datetime", EncodeScalar(value)));
-}
-
-void TagWriter::WriteEnumValue(std::string_view identifier, std::int32_t value) {
-  pending_->Put(identifier, MakeEntry("enum", EncodeScalar(value)));
-}
-
-template <SavedScalar T>
-void TagWriter::Write(std::string_view identifier, const std::vector<T>& values) {
-  json list = json::array();
-  for (const auto& value : values) list.push_back(EncodeScalar(static_cast<T>(value)));
-  pending_->Put(identifier, MakeContainerEntry("list", TypeName<T>(), std::move(list)));
-}
-
-template <SavedScalar T>
-void TagWriter::Write(std::string_view identifier, const std::map<std::string, T>& values) {
-  json dict = json::object();
-  for (const auto& [key, value] : values) dict[key] = EncodeScalar(value);
-  pending_->Put(identifier, MakeContainerEntry("dict", TypeName<T>(), std::move(dict)));
-}
-
-SaveStatus TagWriter::Commit() {
-  if (store_ == nullptr || !pending_) return SaveStatus{SaveError::Unexpected, 0};
-  if (pending_->error != SaveError::None) return SaveStatus{pending_->error, 0};
-  try {
-    return store_->impl_->Commit(pending_->file, pending_->tags);
-  } catch (...) {
-    return SaveStatus{SaveError::Unexpected, 0};
-  }
-}
+      std::string_view);
 
 TW_SAVED_TYPE(std::int32_t)
 TW_SAVED_TYPE(bool)

@@ -46,6 +46,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/save/date_time.h"
 #include "engine/save/save_status.h"
 
@@ -141,6 +143,7 @@ class TagStore {
   std::optional<T> ReadValue(std::string_view identifier);
   std::optional<std::int32_t> ReadEnumValue(std::string_view identifier);
   void MarkUnreadable(std::string_view identifier);
+  SaveStatus CommitTags(std::string_view file, const nlohmann::json& tags);
 
   std::unique_ptr<Impl> impl_;
 };
