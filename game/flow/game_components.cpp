@@ -3,6 +3,7 @@
 
 #include "game/flow/game.h"
 #include "game/player/register_player.h"
+#include "game/rewards/register_rewards.h"
 #include "game/ui/register_hud.h"
 #include "game/util/register_util_components.h"
 #include "game/world/register_line_level.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
   RegisterLineAndLevelComponents();
   RegisterWorldComponents();
   RegisterHudComponents();
+  RegisterRewardComponents();
   orvel::utility::RegisterUtilComponents();
 }
 
