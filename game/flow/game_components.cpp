@@ -6,6 +6,7 @@
 #include "game/rewards/register_rewards.h"
 #include "game/ui/register_hud.h"
 #include "game/util/register_util_components.h"
+#include "game/world/register_hazards.h"
 #include "game/world/register_line_level.h"
 #include "game/world/register_world.h"
 
@@ -53,6 +54,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<UiController>("UiController");
   RegisterPlayerComponents();
   RegisterLineAndLevelComponents();
+  RegisterHazardComponents();
   RegisterWorldComponents();
   RegisterHudComponents();
   RegisterRewardComponents();

@@ -11,8 +11,6 @@
 #include "game/progress/egg.h"
 #include "game/progress/shortcut.h"
 #include "game/rewards/essence_tweener.h"
-#include "game/world/element_whirlwind.h"
-#include "game/world/element_wind.h"
 
 namespace tidewell {
 
@@ -27,8 +25,6 @@ void RegisterPlayerComponents() {
   ComponentRegistry::Register<Shortcut>("Shortcut");
   ComponentRegistry::Register<DataManager>("DataManager");
   ComponentRegistry::Register<EssenceTweener>("EssenceTweener");
-  ComponentRegistry::Register<ElementWind>("ElementWind");
-  ComponentRegistry::Register<ElementWhirlwind>("ElementWhirlwind");
 }
 
 }  // namespace tidewell

@@ -3,8 +3,8 @@
 
 namespace tidewell {
 
-/// Makes "Squid", "Follow", "Heroine", "PlayerEssence", "PlayerEgg", "Egg", "Shortcut", "DataManager",
-/// "EssenceTweener", "ElementWind" and "ElementWhirlwind" known to templates.
+/// Makes "Squid", "Follow", "Heroine", "PlayerEssence", "PlayerEgg", "Egg", "Shortcut", "DataManager"
+/// and "EssenceTweener" known to templates.
 void RegisterPlayerComponents();
 
 }  // namespace tidewell

@@ -115,6 +115,7 @@ void Squid::Reset() {
   SetAngle(0);
   xSpeedFromWind = 0;
   ySpeedFromWhirlwind = 0;
+  killedBy = "";
   DestroyChain();
   forceMove = {0, 0, 0};
   currentBaseSpeed = minSpeed;

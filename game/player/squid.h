@@ -93,6 +93,8 @@ class Squid : public tw::Component {
   float StartLookAngle() const { return startLookRotation; }
   float LastLineBrokenY() const { return lastLineBrokenY; }
   int EggsCollected() const { return eggsCollected; }
+  /// The kind of enemy that ended the run ("EnemyBomb", "Jelly", ...); "" when none did.
+  const char* KilledBy() const { return killedBy; }
   bool Grazing() const { return grazing; }
   float Radius() const;
   const std::vector<PlayerEssence*>& Essences() const { return essences; }
@@ -188,6 +190,7 @@ class Squid : public tw::Component {
   tw::Ref<Shortcut> shortcutInUse;
   tw::GameObject* homeParent = nullptr;  // the parent to return to after a shortcut
   bool deadInRun = false;                // the own game over ran; cleared by Reset
+  const char* killedBy = "";
   tw::RoutineId countRoutine;
 };
 

@@ -22,6 +22,7 @@
 #include "game/progress/shortcut.h"
 #include "game/world/element_whirlwind.h"
 #include "game/world/element_wind.h"
+#include "game/world/enemy_kind.h"
 
 namespace tidewell {
 
@@ -57,6 +58,7 @@ void Squid::OnCollisionEnter(const tw::Collision& collision) {
   } else if (other.CompareTag("Egg")) {
     if (tidewell::Egg* egg = FindOn<tidewell::Egg>(other)) CollectEgg(*egg);
   } else if (other.CompareTag("Enemy")) {
+    killedBy = EnemyKind(other);
     reports->OnEnemyDeath();
     OnOwnGameOver();
   }

@@ -6,6 +6,7 @@
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
 #include "engine/content/read_check.h"
+#include "game/progress/game_manager.h"
 
 namespace tidewell {
 
@@ -18,6 +19,18 @@ void DataManager::OnServiceCreate() {
     HeroineData data;
     tw::ReadWholeFile(json, tw::Content::FileOf(path), [&](const tw::Fields& f) { data.ReadFields(f); });
     AddHeroine(std::move(data));
+  }
+  if (tw::Content::Exists(ShortcutData::ContentPath)) {
+    const std::string path(ShortcutData::ContentPath);
+    tw::ReadWholeFile(tw::Content::Json(path), tw::Content::FileOf(path),
+                      [&](const tw::Fields& f) { shortcutData.ReadFields(f); });
+    // Prices come from the catalogue of whichever catalogue service is current.
+    GameManager::SetShortcutPriceLookup([](const std::string& id) -> std::optional<std::int32_t> {
+      const DataManager* data = DataManager::Instance();
+      const ShortcutInfo* info = data ? data->ShortcutData().GetInfo(id) : nullptr;
+      if (!info) return std::nullopt;
+      return info->Price();
+    });
   }
 }
 

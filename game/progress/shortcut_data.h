@@ -6,13 +6,24 @@
 #include <string>
 #include <string_view>
 
+namespace tw {
+class Fields;
+}
+
 namespace tidewell {
 
-/// One shortcut of the catalogue. The egg and warp-egg pictures come with the collection screens.
+/// One shortcut of the catalogue: its price and the sprite names of its eggs.
 struct ShortcutInfo {
   std::string Id;
-  std::int32_t price = 0;  ///< essence needed to open
+  std::int32_t price = 0;                          ///< essence needed to open; above 0 once loaded
+  std::string ingameCore, ingameShell;             ///< the egg lying in a level
+  std::string warpCore, warpComplete, warpNumber;  ///< the pay-in egg; the world number on its core
   std::int32_t Price() const { return price; }
+  const std::string& IngameCore() const { return ingameCore; }
+  const std::string& IngameShell() const { return ingameShell; }
+  const std::string& WarpCore() const { return warpCore; }
+  const std::string& WarpComplete() const { return warpComplete; }
+  const std::string& WarpNumber() const { return warpNumber; }
 };
 
 /// The catalogue of the four shortcuts "world2" to "world5".
@@ -30,6 +41,12 @@ class ShortcutData {
   bool IsShortcut(std::string_view id) const { return GetInfo(id) != nullptr; }
   /// Sets a price (the catalogue's content); unknown ids are ignored.
   void SetPrice(std::string_view id, std::int32_t price);
+  /// Reads the records "verden2" to "verden5" ("price", "ingameCore", "ingameShell", "warpCore",
+  /// "warpComplete", "warpNumber"; sprite names). A price of 0 or less, or a sprite that does not
+  /// exist, fails with the content error naming the file and the field.
+  void ReadFields(const tw::Fields& fields);
+  /// The catalogue's resource path.
+  static constexpr std::string_view ContentPath = "Shortcuts/ShortcutData";
 
  private:
   void Rebuild();

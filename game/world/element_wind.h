@@ -1,14 +1,15 @@
 // A wind band: a box trigger area that pushes the character sideways while it swims through.
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/world/i_element.h"
+#include "game/world/respawnable.h"
 
 namespace tidewell {
 
 /// Tagged "Element_Wind". The push is full within h/2 - 2 of the band's centre line and fades to 0
 /// over the last 2 units; unmirrored with y scale 1 it pushes towards -x at 1.5 units per second.
-class ElementWind : public tw::Component {
+class ElementWind : public IElement, public Respawnable {
  public:
   /// Horizontal speed from the wind at `squidPosition`, world units per second.
   float GetValue(tw::Vec3 squidPosition) const;
@@ -18,8 +19,8 @@ class ElementWind : public tw::Component {
   int Direction() const { return direction; }
 
   void OnCreate() override;
-  bool WantsUpdate() const override { return false; }
-  bool WantsLateUpdate() const override { return false; }
+  /// Reads its size and direction again: a reused level may be mirrored differently.
+  void OnRespawn() override { OnCreate(); }
 
  private:
   float height = 0;   // the x size of its box trigger area

@@ -4,10 +4,13 @@
 
 #include <cmath>
 
+#include "engine/anim/anim_components.h"
+#include "engine/clock/clock_components.h"
 #include "engine/content/prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "game/flow/game_components.h"
 #include "game/world/level.h"
@@ -22,6 +25,9 @@ class LevelTemplatesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tw::RegisterRenderComponents();
+    tw::RegisterAnimComponents();
+    tw::RegisterClockComponents();
+    tw::RegisterPhysicsComponents();
     tidewell::RegisterGameComponents();
     tw::Random::Seed(3);
     gen = tw::GameObject::Create("Game")->AddComponent<tidewell::LevelGenerator>();

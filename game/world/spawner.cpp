@@ -1,0 +1,100 @@
+// Spawner: the rarity, loop and version tests, the jelly turned into essence, the copy at the
+// spawner, and the deferred animation offset.
+#include "game/world/spawner.h"
+
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/content/fields.h"
+#include "engine/content/prefab.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/world/level_data.h"
+#include "game/world/respawnable.h"
+
+namespace tidewell {
+
+void Spawner::ReadFields(const tw::Fields& fields) {
+  fields.Read("template", templ);
+  fields.Read("animationOffset", animationOffset);
+  fields.Read("randomAnimationOffset", randomAnimationOffset);
+  fields.Read("rarity", rarity);
+  fields.Read("reverseRarity", reverseRarity);
+  fields.Read("individualRarity", individualRarity);
+  fields.Read("levelVersion", levelVersion);
+  fields.Read("newGamePlusOnly", newGamePlusOnly);
+  if (!templ) fields.Fail("template", "a spawner needs a template to copy");
+}
+
+void Spawner::OnCreate() {
+  if (auto* marker = gameObject().GetComponent<tw::SpriteRenderer>()) marker->SetEnabled(false);
+  animator = gameObject().GetComponent<tw::Animator>();
+}
+
+bool Spawner::Decide(int version, int levelRarity, bool newGamePlus) const {
+  if (individualRarity) levelRarity = tw::Random::Range(0, 101);
+  const bool rare = reverseRarity ? levelRarity < rarity : levelRarity >= rarity;
+  const bool loop = newGamePlus || !newGamePlusOnly;
+  const bool inVersion = levelVersion == 0 || levelVersion == version;
+  return rare && loop && inVersion;
+}
+
+tw::GameObject* Spawner::Spawn(int version, int levelRarity, bool newGamePlus, bool jellysAreEssence) {
+  if (!Decide(version, levelRarity, newGamePlus)) {
+    gameObject().SetActive(false);
+    return nullptr;
+  }
+  if (jellysAreEssence && templ && templ->Name() == JellyName)
+    if (LevelData* data = LevelData::Instance(); data && data->GetEssenceFab()) templ = data->GetEssenceFab();
+  return Place(templ);
+}
+
+tw::GameObject* Spawner::Place(const tw::Prefab* what) {
+  if (!what) return nullptr;
+  tw::GameObject* copy = spawned.Get();
+  // A copy that left the spawner (a collected egg now trails the player) is not the spawner's any more.
+  const bool reuse = copy && !copy->IsDestroying() && spawnedFrom == what && copy->Parent() == &gameObject();
+  if (!reuse) {
+    if (copy) tw::GameObject::Destroy(copy);
+    // Made under the switched-off spawner, so that the copy's own set-up runs when the spawner is
+    // switched on below: after the level's mirror scale is in place.
+    copy = what->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
+    spawned = copy;
+    spawnedFrom = what;
+  } else {
+    copy->transform().SetLocalPosition({0, 0, 0});
+    copy->transform().SetLocalAngle(0);
+    copy->SetActive(true);
+  }
+  gameObject().SetActive(true);
+  if (reuse) {
+    // Back as it was made: a collected pickup switched its collider off, enemies their triggers.
+    thread_local std::vector<tw::Collider*> colliders;
+    thread_local std::vector<Respawnable*> found;
+    colliders.clear();
+    found.clear();
+    copy->GetComponentsInChildren<tw::Collider>(colliders, true);
+    for (tw::Collider* c : colliders) c->SetEnabled(true);
+    copy->GetComponentsInChildren<Respawnable>(found, true);
+    for (Respawnable* r : found) r->OnRespawn();
+  }
+  if (!animator) animator = gameObject().GetComponent<tw::Animator>();
+  if (animator) {
+    StopRoutine(offsetRoutine);
+    offsetRoutine = StartRoutine(OffsetAnimation());
+  }
+  return copy;
+}
+
+tw::Routine Spawner::OffsetAnimation() {
+  co_await tw::EndOfFrame{};
+  if (!animator) co_return;
+  const tw::AnimatorStateInfo playing = animator->CurrentState(0);
+  if (playing.name.empty()) co_return;
+  const float at = randomAnimationOffset ? tw::Random::Value() : animationOffset;
+  animator->Play(playing.name, 0, at);
+}
+
+}  // namespace tidewell
