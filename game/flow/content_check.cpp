@@ -20,6 +20,7 @@
 #include "engine/ui/color_gradient.h"
 #include "engine/ui/icon_sheet.h"
 #include "game/player/heroine_data.h"
+#include "game/progress/shortcut_data.h"
 #include "game/world/world_data.h"
 
 namespace tidewell {
@@ -51,6 +52,12 @@ void CheckHeroine(const std::string& path) {
                     [&](const tw::Fields& f) { data.ReadFields(f); });
 }
 
+void CheckShortcuts(const std::string& path) {
+  ShortcutData data;
+  tw::ReadWholeFile(tw::Content::Json(path), tw::Content::FileOf(path),
+                    [&](const tw::Fields& f) { data.ReadFields(f); });
+}
+
 struct FolderReader {
   std::string_view folder;  ///< resource folder; files directly in it ("" for the content root)
   CheckFn check;
@@ -67,6 +74,8 @@ constexpr FolderReader Readers[] = {
     {"Levels",            CheckTemplate},
     {"Prefabs",           CheckTemplate},
     {"Prefabs/Audio",     CheckTemplate},
+    {"Prefabs/Currents",  CheckTemplate},
+    {"Prefabs/Enemies",   CheckTemplate},
     {"Prefabs/UI",        CheckTemplate},
     {"Scenery",           CheckTemplate},
     {"Scenery/Frames",    CheckClip},
@@ -74,6 +83,7 @@ constexpr FolderReader Readers[] = {
     {"Settings",          CheckSortingLayers},
     {"Sounds/Music",      CheckSound},
     {"Sounds/Sfx",        CheckSound},
+    {"Shortcuts",         CheckShortcuts},
     {"Sprites",           CheckSprite},
     {"UI",                CheckTemplate},
     {"Worlds",            CheckWorldLook},
