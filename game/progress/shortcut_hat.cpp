@@ -3,8 +3,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "game/progress/data_manager.h"
-#include "game/progress/game_manager.h"
 #include "game/progress/shortcut.h"
 
 namespace tidewell {
@@ -15,37 +13,23 @@ void ShortcutHat::OnCreate() {
     portals[i] = nullptr;
     tw::GameObject* g = gameObject().FindChild(names[i]);
     if (!g) continue;
-    // Switching a portal on lets it read its destination; it stays hidden until shown.
+    // Switching a portal on lets it prepare itself; it hides itself until shown.
     g->SetActive(true);
     portals[i] = g->GetComponent<Shortcut>();
-    if (portals[i]) portals[i]->Hide();
   }
-}
-
-bool ShortcutHat::IsOpen(const Shortcut& portal) {
-  const GameManager* profile = GameManager::Instance();
-  const DataManager* data = DataManager::Instance();
-  if (!profile || !data) return false;
-  const ShortcutInfo* info = data->ShortcutData().GetInfo(portal.Id());
-  return info && profile->PaidForShortcut(portal.Id()) >= info->Price();
 }
 
 bool ShortcutHat::HasShortcuts() const {
   for (const Shortcut* p : portals)
-    if (p && IsOpen(*p)) return true;
+    if (p && p->IsOpen()) return true;
   return false;
 }
 
 void ShortcutHat::Show(float lineY) {
   gameObject().SetActive(true);
   transform().SetPosition(tw::Vec2{0, lineY});
-  for (Shortcut* p : portals) {
-    if (!p) continue;
-    if (IsOpen(*p))
-      p->SetActive();
-    else
-      p->Hide();
-  }
+  for (Shortcut* p : portals)
+    if (p) p->ShowIfOpen();
 }
 
 void ShortcutHat::Hide() { gameObject().SetActive(false); }

@@ -27,7 +27,6 @@ class ShortcutHat : public tw::Component {
   bool WantsLateUpdate() const override { return false; }
 
  private:
-  static bool IsOpen(const Shortcut& portal);
   std::array<Shortcut*, 4> portals{};
 };
 

@@ -34,10 +34,11 @@ namespace tidewell::testing {
 
 /// What a scenario writes into the save file before the game starts.
 struct StoredProfile {
-  int bestLevel = 0;                ///< "high_score_level": 6 or more skips the tutorial
-  int bestPoints = 0;               ///< "high_score_points"
-  int essence = 0;                  ///< "essence"
-  std::optional<int> missionIndex;  ///< the standard pack's current mission, when given
+  int bestLevel = 0;                              ///< "high_score_level": 6 or more skips the tutorial
+  int bestPoints = 0;                             ///< "high_score_points"
+  int essence = 0;                                ///< "essence"
+  std::optional<int> missionIndex;                ///< the standard pack's current mission, when given
+  std::map<std::string, std::int32_t> shortcuts;  ///< "shortcuts": id to essence paid (9999999 open)
 };
 
 class ScenarioTest : public ::testing::Test {
@@ -62,6 +63,8 @@ class ScenarioTest : public ::testing::Test {
     if (p.missionIndex)
       w.Write(SaveGameManager::Identifier(SaveGameManager::MissionStandardTag),
               std::map<std::string, std::int32_t>{{"score", 0}, {"index", *p.missionIndex}});
+    if (!p.shortcuts.empty())
+      w.Write(SaveGameManager::Identifier(SaveGameManager::ShortcutsTag), p.shortcuts);
     ASSERT_TRUE(w.Commit().Ok());
   }
 
