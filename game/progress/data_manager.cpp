@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "engine/content/fields.h"
 #include "engine/content/read_check.h"
 #include "game/progress/game_manager.h"
@@ -11,6 +12,7 @@
 namespace tidewell {
 
 void DataManager::OnServiceCreate() {
+  std::map<std::string, std::string, std::less<>> sources;  // id to the file that gave it
   for (const std::string& path : tw::Content::List("Heroines")) {
     const nlohmann::json& json = tw::Content::Json(path);
     // Figures may share the folder; a record is the file that names an id. A malformed record
@@ -18,6 +20,11 @@ void DataManager::OnServiceCreate() {
     if (!json.is_object() || !json.contains("id")) continue;
     HeroineData data;
     tw::ReadWholeFile(json, tw::Content::FileOf(path), [&](const tw::Fields& f) { data.ReadFields(f); });
+    // Two records of one id would silently hide one heroine and share her register entry.
+    auto [it, fresh] = sources.try_emplace(data.Id(), path);
+    if (!fresh)
+      throw tw::ContentError(tw::Content::FileOf(path), "id",
+                             "heroine id \"" + data.Id() + "\" is already used by " + it->second);
     AddHeroine(std::move(data));
   }
   if (tw::Content::Exists(ShortcutData::ContentPath)) {
