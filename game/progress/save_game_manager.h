@@ -63,6 +63,8 @@ class SaveGameManager final : public tw::Service<SaveGameManager> {
   tw::SaveStatus FullSave();
   /// The outcome of the latest FullSave that wrote; success before the first.
   const tw::SaveStatus& LastSaveStatus() const { return lastSave_; }
+  /// How many FullSave calls that wrote have failed since start-up (the screen's notice watches it).
+  int FailedSaves() const { return failedSaves_; }
 
   /// Deletes "tidewell.sav" and its backup (service operation; nothing in the game calls it).
   tw::SaveStatus DeleteSave();
@@ -123,6 +125,7 @@ class SaveGameManager final : public tw::Service<SaveGameManager> {
 
   std::unique_ptr<tw::TagStore> store_;
   tw::SaveStatus lastSave_;
+  int failedSaves_ = 0;
 };
 
 }  // namespace tidewell

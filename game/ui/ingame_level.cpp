@@ -1,54 +1,20 @@
 // Level texts of a run, built in a stack buffer so that a break costs no heap work.
 #include "game/ui/ingame_level.h"
 
-#include <algorithm>
-#include <charconv>
-#include <string>
-
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/color_gradient.h"
 #include "engine/ui/text.h"
+#include "game/ui/ui_text_buffer.h"
 #include "game/world/world_manager.h"
 
 namespace tidewell {
-namespace {
-
-// Appends to a fixed buffer; the level texts are a few dozen characters at most.
-struct TextBuffer {
-  char data[48];
-  size_t size = 0;
-  void Add(std::string_view s) {
-    size_t n = std::min(s.size(), sizeof(data) - size);
-    s.copy(data + size, n);
-    size += n;
-  }
-  void Add(int v) {
-    auto [end, ec] = std::to_chars(data + size, data + sizeof(data), v);
-    if (ec == std::errc()) size = static_cast<size_t>(end - data);
-  }
-  std::string_view View() const { return {data, size}; }
-};
-
-void ReadPreset(const tw::Fields& fields, std::string_view key, const tw::GradientPreset*& out) {
-  if (!fields.Has(key)) return;
-  std::string name;
-  fields.Read(key, name);
-  if (name.empty()) {
-    out = nullptr;
-    return;
-  }
-  out = tw::GradientPresets::Find(name);
-  if (!out) fields.Fail(key, "no gradient preset '" + name + "' in content/UI/gradients.json");
-}
-
-}  // namespace
 
 void IngameLevel::ReadFields(const tw::Fields& fields) {
-  ReadPreset(fields, "world1Gradient", world1Gradient);
-  ReadPreset(fields, "world2Gradient", world2Gradient);
-  ReadPreset(fields, "world3Gradient", world3Gradient);
-  ReadPreset(fields, "world4Gradient", world4Gradient);
+  ReadGradientPreset(fields, "world1Gradient", world1Gradient);
+  ReadGradientPreset(fields, "world2Gradient", world2Gradient);
+  ReadGradientPreset(fields, "world3Gradient", world3Gradient);
+  ReadGradientPreset(fields, "world4Gradient", world4Gradient);
 }
 
 void IngameLevel::OnCreate() {

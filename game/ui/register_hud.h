@@ -1,9 +1,10 @@
-// Makes the in-game counters and the tutorial hand known to templates by their class names.
+// Makes the interface's components known to templates by their class names.
 #pragma once
 
 namespace tidewell {
 
-/// Registers IngameScore, IngameLevel and HandAnimation; safe to call more than once.
+/// Registers the counters, the score panels, the screens' controls, the mission panel, the shop,
+/// the save notice and the flights' picture; safe to call more than once.
 void RegisterHudComponents();
 
 }  // namespace tidewell

@@ -1,56 +1,171 @@
-// Screen switching: one root object per screen, switched on alone.
+// The screen flow through a run: which layout the canvas shows and what the panels are told.
 #include "game/ui/ui_controller.h"
 
+#include "engine/anim/animator.h"
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/text.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/game.h"
 #include "game/progress/game_manager.h"
-
-#include <string>
+#include "game/progress/shop.h"
+#include "game/ui/hand_animation.h"
+#include "game/ui/main_end_score.h"
+#include "game/ui/main_high_score.h"
+#include "game/ui/options.h"
+#include "game/ui/pre_game_offer.h"
+#include "game/ui/ui_bind.h"
+#include "game/ui/ui_missions.h"
+#include "game/world/camera_controller.h"
 
 namespace tidewell {
 
-void UiController::ReadFields(const tw::Fields& fields) {
-  fields.Read("preGame", preGame);
-  fields.Read("ingame", ingame);
-  fields.Read("gameOver", gameOver);
-  fields.Read("game", game);
-  fields.Read("endPoints", endPoints);
-  fields.Read("endBest", endBest);
-  fields.Read("missionsSeconds", missionsSeconds);
+namespace {
+template <class T>
+T* Part(tw::GameObject& root, std::string_view path) {
+  tw::GameObject* g = root.FindChild(path);
+  return g ? g->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void UiController::ReadFields(const tw::Fields& f) {
+  f.Read("shop", shop);
+  f.Read("main", main);
+  f.Read("game", game);
+  f.Read("camera", camera);
+  f.Read("warpEgg", warpEgg);
+  f.Read("bonus", bonus);
+  f.Read("tutorialHand", tutorialHand);
 }
 
-void UiController::Show(Screen screen) {
-  current = screen;
-  if (tw::GameObject* g = preGame.Get()) g->SetActive(screen == Screen::PreGame);
-  if (tw::GameObject* g = ingame.Get()) g->SetActive(screen == Screen::Ingame || screen == Screen::Surface);
-  if (tw::GameObject* g = gameOver.Get())
-    g->SetActive(screen == Screen::GameOver || screen == Screen::Missions);
+void UiController::OnCreate() {
+  tw::GameObject& root = gameObject();
+  mainPanel = Part<tw::RectTransform>(root, "Main");
+  shopPanel = Part<tw::RectTransform>(root, "Zuzuvazozu");
+  endScore = Part<MainEndScore>(root, "Main/ScoreEnd");
+  highScore = Part<MainHighScore>(root, "Main/ScoreHigh");
+  missions = Part<UiMissions>(root, "Main/MissionsAnimator/Missions");
+  options = Part<Options>(root, "Main/OptionsAnimator");
+  uiAnimator = root.GetComponent<tw::Animator>();
+  if (missions) missions->SetGame(game);
+  if (shopPanel) shopPanel->gameObject().SetActive(true);
+  // The shop panel's back button is the shop's (the panel is not a child of the shop).
+  if (shopPanel && shopPanel->gameObject().FindChild("Back"))
+    BindClick(*this, "Zuzuvazozu/Back", [this] {
+      if (shop)
+        shop->GoBackToGame();
+      else
+        GoToGameFromShop();
+    });
+  // The panels may start hidden, and the run controller registers each run's score before they
+  // hear of it: they take the best points now.
+  if (endScore) endScore->CacheHighScore();
+  if (highScore) highScore->CacheHighScore();
+  if (PreGameOffer* w = WarpEgg()) w->Hide();
+  if (PreGameOffer* b = Bonus()) b->Hide();
 }
 
-void UiController::OnIngame() { Show(Screen::Ingame); }
-void UiController::OnSurfaced() { Show(Screen::Surface); }
-void UiController::OnGameOver(int points, int, int) {
-  lastPoints = points;
-  // The profile has already taken this run's score, so the best includes it.
-  if (endPoints) endPoints->SetText(std::to_string(points));
-  if (endBest) {
-    GameManager* gm = GameManager::Instance();
-    endBest->SetText(std::to_string(gm ? gm->HighScorePoint() : points));
+void UiController::OnStart() {
+  if (shopPanel)
+    shopPanel->anchoredPosition.x = shopPanel->ParentRect() ? shopPanel->ParentRect()->Size().x : 0.0f;
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->ShowMissions() && missions) {
+    missions->Play("ui_missions_idle");
+    missionIsOn = true;
   }
-  Show(Screen::GameOver);
-}
-void UiController::ShowMissions() {
-  Show(Screen::Missions);
-  StartRoutine(FinishMissions());
 }
 
-tw::Routine UiController::FinishMissions() {
-  co_await tw::RealSeconds{missionsSeconds};
-  if (game && current == Screen::Missions) game->OnDoneCountingMission();
+void UiController::Offer(PreGameOffer*& out, const tw::Ref<tw::GameObject>& object) const {
+  tw::GameObject* g = object.Get();
+  out = g ? g->GetComponent<PreGameOffer>() : nullptr;
 }
-void UiController::OnStartPreGame(bool) { Show(Screen::PreGame); }
-void UiController::OnSurfaceLevelReenter() { Show(Screen::Ingame); }
+
+PreGameOffer* UiController::WarpEgg() const {
+  PreGameOffer* o = nullptr;
+  Offer(o, warpEgg);
+  return o;
+}
+
+PreGameOffer* UiController::Bonus() const {
+  PreGameOffer* o = nullptr;
+  Offer(o, bonus);
+  return o;
+}
+
+std::string_view UiController::ScreenState() const {
+  return uiAnimator ? uiAnimator->CurrentState(0).name : std::string_view{};
+}
+
+void UiController::PlayScreen(std::string_view state) {
+  if (uiAnimator) uiAnimator->Play(state, 0, 0.0f);
+}
+
+void UiController::OnIngame() {
+  if (ScreenState() != "ui_game_idle") PlayScreen("ui_game");
+  if (missions && !missions->IsPlayingAnimation("ui_missions_hidden")) {
+    missions->Play("ui_missions_hidden");
+    missionIsOn = false;
+  }
+  if (PreGameOffer* w = WarpEgg()) w->HideOnPlay();
+  if (PreGameOffer* b = Bonus()) b->HideOnPlay();
+}
+
+void UiController::OnSurfaced() { PlayScreen("ui_level100"); }
+
+void UiController::OnSurfaceLevelReenter() { PlayScreen("ui_game_idle"); }
+
+void UiController::OnGameOver(int points, int level, int newgameplus) {
+  PlayScreen("ui_gameover");
+  if (PreGameOffer* w = WarpEgg()) w->Hide();
+  if (PreGameOffer* b = Bonus()) b->Hide();
+  if (endScore) endScore->SetScore(points, level, newgameplus);
+  if (highScore) highScore->UpdateWithNewScore(points);
+}
+
+void UiController::ShowMissions() {
+  if (missions) {
+    missions->ShowMissions();
+  } else if (game) {
+    // A scene without the panel: nothing to count, straight back to the pre-game.
+    game->OnDoneCountingMission();
+  }
+  missionIsOn = true;
+}
+
+void UiController::OnStartPreGame(bool fromGameOver) {
+  if (!fromGameOver) return;
+  PreGameOffer* w = WarpEgg();
+  PreGameOffer* b = Bonus();
+  const bool eggShown = w && w->ShowIfActive();
+  const bool giftShown = b && b->ShowIfActive();
+  if (eggShown && giftShown) {
+    // Side by side: each moves along its own x axis.
+    tw::Transform& egg = warpEgg.Get()->transform();
+    tw::Transform& gift = bonus.Get()->transform();
+    egg.SetLocalPosition(egg.LocalPosition() + tw::Vec3{-0.7f, 0, 0});
+    gift.SetLocalPosition(gift.LocalPosition() + tw::Vec3{0.7f, 0, 0});
+  }
+}
+
+bool UiController::ShowsWarpEggOrBonus() const {
+  if (const tw::GameObject* w = warpEgg.Get(); w && w->ActiveSelf()) return true;
+  const tw::GameObject* b = bonus.Get();
+  return b && b->ActiveSelf();
+}
+
+bool UiController::CanOpenMenus() const {
+  if (inShop || sliding) return false;
+  return !game || game->state() == Game::State::PreGame;
+}
+
+void UiController::ShowOptions() {
+  if (game && game->state() == Game::State::GameOver) return;
+  PlayScreen("ui_options_enter");
+  if (missions) missions->InstantHideAndCache();
+}
+
+void UiController::HideOptions() {
+  if (missions) missions->InstantShowFromCache();
+  PlayScreen("ui_options_exit");
+}
 
 }  // namespace tidewell

@@ -1,6 +1,7 @@
 // The trailing chain in a real run: pickups join it, three equal pieces merge once settled, the
 // chain is cashed over the surface and counted at game over.
 #include "engine/content/prefab.h"
+#include "engine/ui/text.h"
 #include "game/player/player_essence.h"
 #include "tests/scenarios/scenario_fixture.h"
 
@@ -122,6 +123,8 @@ TEST_F(ChainTest, AtGameOverTheChainIsCountedIntoTheBalanceAndSaved) {
   EXPECT_TRUE(Chain().empty());
   EXPECT_EQ(profile().Essence(), 24);
   EXPECT_EQ(SavedInt(SaveGameManager::EssenceTag), 24);
+  // The counter on screen shows what the profile holds.
+  EXPECT_EQ(tw::GameObject::Find("/UI/EssenceCounter")->GetComponent<tw::TextGraphic>()->GetText(), "24");
 }
 
 }  // namespace

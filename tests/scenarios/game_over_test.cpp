@@ -46,10 +46,9 @@ TEST_F(GameOverTest, AtTheEndOfTheDeathFrameEveryPartHasBeenTold) {
   // The profile took the score before the card was filled in and before the save.
   EXPECT_EQ(profile().HighScorePoint(), 15);
   EXPECT_EQ(profile().HighScoreLevel(), 2);
-  EXPECT_EQ(ui().Current(), UiController::Screen::GameOver);
-  EXPECT_EQ(ui().LastGameOverPoints(), 15);
+  EXPECT_EQ(ui().ScreenState(), "ui_gameover");
   EXPECT_EQ(Text("/UI/Main/ScoreEnd/Points"), "15");
-  EXPECT_EQ(Text("/UI/Main/ScoreEnd/ScoreHigh/Text"), "15");
+  EXPECT_EQ(Text("/UI/Main/ScoreHigh/Text"), "15");
   EXPECT_EQ(SavedInt(SaveGameManager::HighScorePointTag), 15);
   EXPECT_EQ(SavedInt(SaveGameManager::HighScoreLevelTag), 2);
   // The services after the save.
@@ -75,7 +74,7 @@ TEST_F(GameOverTest, AWorseRunKeepsTheRecordsAndStillSaves) {
   PlayShortRunAndDie();
   EXPECT_EQ(SavedInt(SaveGameManager::EssenceTag), 5) << "the game over saves the profile";
   EXPECT_EQ(Text("/UI/Main/ScoreEnd/Points"), "15");
-  EXPECT_EQ(Text("/UI/Main/ScoreEnd/ScoreHigh/Text"), "40");
+  EXPECT_EQ(Text("/UI/Main/ScoreHigh/Text"), "40");
   EXPECT_EQ(SavedInt(SaveGameManager::HighScorePointTag), 40);
   EXPECT_EQ(SavedInt(SaveGameManager::HighScoreLevelTag), 3);
 }
@@ -126,7 +125,7 @@ TEST_F(GameOverTest, ANewPlayerIsBackInThePreGameOnceTheEmptyChainIsCounted) {
   EXPECT_EQ(game().NewGamePlus(), 0);
   EXPECT_EQ(game().Points(), 0);
   EXPECT_EQ(game().GetMissionCounter().GetTotalBreakStateCounter().Total(), 0);
-  EXPECT_EQ(ui().Current(), UiController::Screen::PreGame);
+  EXPECT_EQ(ui().ScreenState(), "ui_gameover");
   EXPECT_TRUE(game().InputAllowed());
   EXPECT_EQ(gameClock().LocalTimeScale(), 1.0f);
   // The creature is back, below the view, swimming up; the shaft is empty again.

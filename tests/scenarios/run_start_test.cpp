@@ -27,7 +27,7 @@ TEST_F(RunStartTest, ANewPlayerStartsByHoldingLongerThanAThirdOfASecondWhileTheH
   Boot();
   EXPECT_TRUE(HandShown());
   EXPECT_EQ(game().CurrentLevel(), -2);
-  EXPECT_EQ(ui().Current(), UiController::Screen::None);  // the tutorial is not the pre-game screen
+  EXPECT_EQ(ui().ScreenState(), "ui_main");  // the title over the tutorial
   const float startY = SquidPosition().y;
   EXPECT_TRUE(squid().IsMoving());
 
@@ -39,7 +39,7 @@ TEST_F(RunStartTest, ANewPlayerStartsByHoldingLongerThanAThirdOfASecondWhileTheH
 
   EXPECT_EQ(game().CurrentLevel(), -1);
   EXPECT_FALSE(HandShown());
-  EXPECT_EQ(ui().Current(), UiController::Screen::Ingame);
+  EXPECT_EQ(ui().ScreenState(), "ui_game");
   EXPECT_TRUE(tw::GameObject::Find("/Squid/Arrow")->ActiveSelf());
   // The first line lies the world's tutorial distance above where the creature was when play
   // started, hole in the middle.
@@ -94,12 +94,12 @@ TEST_F(RunStartTest, AReturningPlayerStartsWithTheFirstTouchFrameOnceTheCreature
   PlaceUnder(*line, Hole(*line)[0].x - 0.5f);
   ASSERT_TRUE(StepUntil([&] { return game().state() == Game::State::GameOver; }));
   // A returning player sees the missions before the pre-game.
-  ASSERT_TRUE(StepUntil([&] { return ui().Current() == UiController::Screen::Missions; }));
+  ASSERT_TRUE(StepUntil([&] { return ui().MissionIsOn(); }));
   EXPECT_FALSE(tw::GameObject::Find("/Squid/Arrow")->ActiveSelf());
   EXPECT_EQ(game().state(), Game::State::GameOver);
   ASSERT_TRUE(StepUntil([&] { return game().state() == Game::State::PreGame; }));
   EXPECT_FALSE(HandShown());
-  EXPECT_EQ(ui().Current(), UiController::Screen::PreGame);
+  EXPECT_EQ(ui().ScreenState(), "ui_gameover");  // the card stays over the pre-game
 
   // Held from the first pre-game frame: ignored while the creature is more than 2.5 below the
   // camera's middle, and tested afresh every frame of the same touch.

@@ -32,7 +32,7 @@ TEST_F(SurfaceTest, TheCreatureFliesFallsBackAndDivesInAtTheSamePlaceOnTheScreen
   BreakOntoTheSurface(350);  // a little to the right, so the flight drifts towards the wall
   EXPECT_EQ(game().NewGamePlus(), 1);
   EXPECT_EQ(game().Points(), 1010);
-  EXPECT_EQ(ui().Current(), UiController::Screen::Surface);
+  EXPECT_EQ(ui().ScreenState(), "ui_level100");
   // The slow motion at the pace of the loop just finished.
   EXPECT_NEAR(gameClock().LocalTimeScale(), 0.2f, 1e-5f);
   EXPECT_FALSE(tw::GameObject::Find("/Squid/Bubbles")->ActiveSelf());
@@ -83,7 +83,7 @@ TEST_F(SurfaceTest, TheCreatureFliesFallsBackAndDivesInAtTheSamePlaceOnTheScreen
   EXPECT_EQ(game().CurrentLevel(), -2);
   EXPECT_EQ(game().NewGamePlus(), 1);
   EXPECT_EQ(game().Points(), 1010);
-  EXPECT_EQ(ui().Current(), UiController::Screen::Ingame);
+  EXPECT_EQ(ui().ScreenState(), "ui_game_idle");
   EXPECT_NEAR(gameClock().LocalTimeScale(), 1.2f, 1e-5f) << "the next loop's pace at once";
   EXPECT_GT(squid().Velocity().y, 0);
   EXPECT_EQ(camera().transform().LocalAngle(), 0);
@@ -110,6 +110,7 @@ TEST_F(SurfaceTest, TheNextLoopStartsWithTheFirstTouchAndRunsFaster) {
   Step();
   ASSERT_EQ(game().state(), Game::State::Ingame);
   EXPECT_EQ(game().CurrentLevel(), -1);
+  EXPECT_EQ(ui().ScreenState(), "ui_game_idle") << "the in-game layout is not played again";
   EXPECT_FALSE(HandShown());
   EXPECT_FALSE(tw::GameObject::Find("/Squid/Arrow")->ActiveSelf());
   Lift();

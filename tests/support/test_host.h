@@ -10,11 +10,13 @@ namespace tidewell::testing {
 
 class TestHost {
  public:
-  explicit TestHost(uint64_t seed = 1) {
+  /// `analyticsFile`: the game's analytics events go to "analytics.jsonl" in the save folder.
+  explicit TestHost(uint64_t seed = 1, bool analyticsFile = false) {
     HostOptions o;
     o.seed = seed;
     o.dataDir = dir.Path().string();
     o.offline = true;
+    o.analyticsFile = analyticsFile;
     host = std::make_unique<GameHost>(o);
   }
   GameHost& operator*() { return *host; }
