@@ -69,6 +69,7 @@ tw::SaveStatus SaveGameManager::FullSave() {
   writer.Write(Identifier(MuteTag), sound->Muted());
   writer.Write(Identifier(GoogleLoginTag), profile->GooglePlayLoginStatus());
   lastSave_ = writer.Commit();
+  ++saves_;
   if (!lastSave_.Ok()) ++failedSaves_;
   return lastSave_;
 }

@@ -65,6 +65,8 @@ class SaveGameManager final : public tw::Service<SaveGameManager> {
   const tw::SaveStatus& LastSaveStatus() const { return lastSave_; }
   /// How many FullSave calls that wrote have failed since start-up (the screen's notice watches it).
   int FailedSaves() const { return failedSaves_; }
+  /// How many FullSave calls wrote (or tried to) since start-up.
+  int Saves() const { return saves_; }
 
   /// Deletes "tidewell.sav" and its backup (service operation; nothing in the game calls it).
   tw::SaveStatus DeleteSave();
@@ -126,6 +128,7 @@ class SaveGameManager final : public tw::Service<SaveGameManager> {
   std::unique_ptr<tw::TagStore> store_;
   tw::SaveStatus lastSave_;
   int failedSaves_ = 0;
+  int saves_ = 0;
 };
 
 }  // namespace tidewell

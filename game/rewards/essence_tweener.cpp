@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/content/fields.h"
 #include "engine/content/prefab.h"
 #include "engine/core/game_object.h"
@@ -13,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/sound_effect.h"
 #include "game/audio/sound_manager.h"
 #include "game/progress/game_manager.h"
 #include "game/ui/ingame_pickups.h"
@@ -104,8 +106,9 @@ void EssenceTweener::FlightsNow(std::vector<const UiEssence*>& out) const {
 }
 
 void EssenceTweener::PlayCountSound(float pitch) {
-  (void)pitch;  // the effect's pitch follows once the sound service hands back the effect it played
-  if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundEffect("essence_count");
+  SoundManager* sm = SoundManager::Instance();
+  orvel::audio::SoundEffect* sfx = sm ? sm->PlaySoundEffect("essence_count") : nullptr;
+  if (tw::AudioSource* source = sfx ? sfx->Source() : nullptr) source->SetPitch(pitch);
 }
 
 float EssenceTweener::CountInRow(float delay, bool& sound) {

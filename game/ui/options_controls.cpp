@@ -2,7 +2,7 @@
 #include "game/ui/options_controls.h"
 
 #include "engine/core/game_object.h"
-#include "engine/platform/platform_kind.h"
+#include "engine/platform/device_platform.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_manager.h"
 #include "game/progress/save_game_manager.h"
@@ -21,7 +21,7 @@ void OptionsAchievementBtn::OnClick() {
 
 void OptionsGooglePlayToggle::OnCreate() {
   toggle = BindToggle(*this, "", [this](bool v) { OnValueChanged(v); });
-  if (!tw::IsPhonePlatform()) gameObject().SetActive(false);
+  if (!tw::IsPhonePlatform(tw::CurrentDevicePlatform())) gameObject().SetActive(false);
 }
 
 void OptionsGooglePlayToggle::OnUpdate() {

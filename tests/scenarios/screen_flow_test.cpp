@@ -59,12 +59,6 @@ class ScreenFlowTest : public ScenarioTest {
   void BackToPreGame() {
     ASSERT_TRUE(StepUntil([&] { return game().state() == Game::State::PreGame && game().InputAllowed(); }));
   }
-  std::string SaveFileBytes() const {
-    std::ifstream in(testHost->dir.Path() / "tidewell.sav", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 };
 
 TEST_F(ScreenFlowTest, AReturningPlayersRunsThroughEveryScreen) {
@@ -191,13 +185,14 @@ TEST_F(ScreenFlowTest, AtGameOverTheShopIsRefusedButItsBadgeClears) {
 TEST_F(ScreenFlowTest, TheSoundToggleSavesOnlyWhenChangedAndIsRememberedAfterARestart) {
   Store({.bestLevel = 12});
   Boot();
-  const std::string before = SaveFileBytes();
+  StepSeconds(1.0f);  // the game service's sign-in at start-up saves once
+  const int saves = SaveGameManager::Instance()->Saves();
   Tap("/UI/Main/Buttons/Options");
   EXPECT_EQ(ui().ScreenState(), "ui_options_enter");
   StepSeconds(0.3f);
   tw::GameObject* sound = At("/UI/Main/OptionsAnimator/Panel/Sound");
   EXPECT_TRUE(sound->GetComponent<OptionsSoundToggle>()->IsOn());
-  EXPECT_EQ(SaveFileBytes(), before) << "showing the loaded state is not a change";
+  EXPECT_EQ(SaveGameManager::Instance()->Saves(), saves) << "showing the loaded state is not a change";
   EXPECT_FALSE(At("/UI/Main/OptionsAnimator/Panel/GooglePlay")->ActiveSelf()) << "phones only";
   // A touch on the options screen does not start a run.
   Press();
@@ -207,6 +202,7 @@ TEST_F(ScreenFlowTest, TheSoundToggleSavesOnlyWhenChangedAndIsRememberedAfterARe
 
   Tap("/UI/Main/OptionsAnimator/Panel/Sound");
   EXPECT_TRUE(SoundManager::Instance()->Muted());
+  EXPECT_EQ(SaveGameManager::Instance()->Saves(), saves + 1);
   EXPECT_FALSE(sound->FindChild("On")->ActiveSelf());
   EXPECT_TRUE(sound->FindChild("Off")->ActiveSelf());
   {
