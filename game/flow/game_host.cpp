@@ -32,6 +32,7 @@
 #include "game/flow/game.h"
 #include "game/flow/game_components.h"
 #include "game/progress/save_game_manager.h"
+#include "game/services/ad_manager.h"
 #include "game/services/network_time_manager.h"
 #include "game/services/service_settings.h"
 #include "game/util/manual_pause.h"
@@ -154,6 +155,7 @@ void GameHost::SetAway(bool away) {
   if (away == impl_->away) return;
   impl_->away = away;
   auto* pause = orvel::utility::ManualPause::Instance();
+  if (AdManager* ads = AdManager::Instance()) ads->OnApplicationPause(away);
   if (away) {
     if (pause) pause->Pause("focus");
     tw::AudioOutput::Current().SetPaused(true);

@@ -4,12 +4,18 @@
 #include "engine/core/runtime.h"
 #include "game/progress/game_manager.h"
 #include "game/services/service_settings.h"
+#include "game/util/manual_pause.h"
 
 namespace tidewell {
 
 // The sound goes through the manual pause, so a player who muted the game stays muted.
-void AdManager::PauseForVideo() {}
-void AdManager::ResumeAfterVideo() {}
+void AdManager::PauseForVideo() {
+  if (auto* pause = orvel::utility::ManualPause::Instance()) pause->Pause();
+}
+
+void AdManager::ResumeAfterVideo() {
+  if (auto* pause = orvel::utility::ManualPause::Instance()) pause->Resume();
+}
 
 double AdManager::Now() { return tw::Runtime::Current().Time().time; }
 

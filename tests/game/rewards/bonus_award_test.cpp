@@ -2,11 +2,13 @@
 // award's clean-up.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/desktop_ad_network.h"
 #include "engine/render/camera.h"
+#include "game/audio/sound_manager.h"
 #include "game/rewards/bonus.h"
 #include "game/rewards/bonus_content.h"
 #include "game/services/ad_manager.h"
@@ -66,19 +68,27 @@ class BonusAwardTest : public ::testing::Test {
   int worth = 0, essence = 0;
 };
 
-TEST_F(BonusAwardTest, AWatchedVideoPaysTheContentAndGivesInputBack) {
-  Start(tw::AdOutcome::Reward);
-  OfferVideo();
-  EXPECT_GT(worth, 0);
-  Tap();
-  EXPECT_FALSE(run().InputAllowed());
-  EXPECT_TRUE(network->IsShowing());
-  game.StepSeconds(tw::DesktopAdNetwork::VideoSeconds - 0.2);
-  EXPECT_TRUE(network->IsShowing()) << "the video runs its 5 s";
-  ASSERT_TRUE(game.StepUntil([&] { return gift->AwardsFinished() == 1; }, 60 * 10));
-  EXPECT_EQ(game.profile().Essence(), essence + worth);
-  EXPECT_EQ(game.SavedInt(SaveGameManager::EssenceTag), essence + worth) << "the award saves";
-  EXPECT_TRUE(run().InputAllowed());
+TEST_F(BonusAwardTest, AWatchedVideoSilencesTheGamePaysTheContentAndGivesInputBack) {
+  for (bool muted : {false, true}) {
+    Start(tw::AdOutcome::Reward);
+    if (muted) SoundManager::Instance()->Mute();
+    OfferVideo();
+    EXPECT_GT(worth, 0);
+    EXPECT_EQ(tw::AudioListener::Volume(), muted ? 0.0f : 1.0f);
+    Tap();
+    EXPECT_FALSE(run().InputAllowed());
+    EXPECT_TRUE(network->IsShowing());
+    game.StepSeconds(tw::DesktopAdNetwork::VideoSeconds - 0.2);
+    EXPECT_TRUE(network->IsShowing()) << "the video runs its 5 s";
+    EXPECT_EQ(tw::AudioListener::Volume(), 0.0f) << "silent while it runs";
+    ASSERT_TRUE(game.StepUntil([&] { return !network->IsShowing(); }, 60));
+    game.Step();
+    EXPECT_EQ(tw::AudioListener::Volume(), muted ? 0.0f : 1.0f) << "a muted player stays muted";
+    ASSERT_TRUE(game.StepUntil([&] { return gift->AwardsFinished() == 1; }, 60 * 10));
+    EXPECT_EQ(game.profile().Essence(), essence + worth);
+    EXPECT_EQ(game.SavedInt(SaveGameManager::EssenceTag), essence + worth) << "the award saves";
+    EXPECT_TRUE(run().InputAllowed());
+  }
 }
 
 TEST_F(BonusAwardTest, AVideoClosedFirstStillPaysExactlyOnce) {
