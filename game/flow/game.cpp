@@ -21,6 +21,7 @@
 #include "game/services/ad_manager.h"
 #include "game/services/game_service_manager.h"
 #include "game/services/native_helper.h"
+#include "game/services/service_screens.h"
 #include "game/ui/hand_animation.h"
 #include "game/ui/ingame_level.h"
 #include "game/ui/ingame_score.h"
@@ -210,7 +211,9 @@ void Game::OnUpdate() {
   }
   if (state_ == State::PreGame && inputAllowed) {
     tw::GestureSystem* gestures = tw::GestureSystem::TryCurrent();
-    if (gestures && gestures->BackDown()) orvel::native::NativeHelper::QuitApplication();
+    // A service screen over the game takes the back key for itself.
+    if (gestures && gestures->BackDown() && !ServiceScreens::IsBlocking())
+      orvel::native::NativeHelper::QuitApplication();
   }
 }
 

@@ -4,6 +4,7 @@
 #include "game/flow/game.h"
 #include "game/player/register_player.h"
 #include "game/rewards/register_rewards.h"
+#include "game/services/register_services.h"
 #include "game/ui/register_hud.h"
 #include "game/util/register_util_components.h"
 #include "game/world/register_hazards.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
   RegisterWorldComponents();
   RegisterHudComponents();
   RegisterRewardComponents();
+  RegisterServiceComponents();
   orvel::utility::RegisterUtilComponents();
 }
 

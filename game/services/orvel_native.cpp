@@ -30,16 +30,15 @@ std::filesystem::path OrvelNative::ScreenshotPath() {
   return std::filesystem::path(tw::DataFolder::Path()) / ScreenshotFileName;
 }
 
-bool OrvelNative::Share(std::string_view shareText, const tw::Image& image) {
-  tw::NativeBridge* bridge = tw::CurrentNativeBridge();
-  if (!bridge) return false;
+ShareOutcome OrvelNative::Share(std::string_view shareText, const tw::Image& image) {
   const std::vector<uint8_t> png = image.EncodePng(/*dropAlpha=*/true);
-  if (png.empty()) return false;
+  if (png.empty()) return ShareOutcome::PictureNotWritten;
   const std::filesystem::path path = ScreenshotPath();
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
   // A picture that did not reach the disk whole is never handed to the share sheet.
-  if (!tw::WriteFileAtomically(path, bytes).Ok()) return false;
-  return bridge->Share(shareText, path);
+  if (!tw::WriteFileAtomically(path, bytes).Ok()) return ShareOutcome::PictureNotWritten;
+  tw::NativeBridge* bridge = tw::CurrentNativeBridge();
+  return bridge && bridge->Share(shareText, path) ? ShareOutcome::Shared : ShareOutcome::NotShared;
 }
 
 }  // namespace orvel::native

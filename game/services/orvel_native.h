@@ -11,6 +11,13 @@ class Image;
 
 namespace orvel::native {
 
+/// How a share went.
+enum class ShareOutcome {
+  Shared,             ///< the picture was written and handed over with the text
+  PictureNotWritten,  ///< the picture could not be written: nothing was shared
+  NotShared,          ///< the picture was written, the bridge failed to share it
+};
+
 class OrvelNative {
  public:
   /// The file a shared picture is written to, in the data folder.
@@ -22,7 +29,7 @@ class OrvelNative {
   /// Writes `image` as PNG to "<data folder>/screenshot.png" (a temporary file, flushed, then
   /// renamed over any earlier one) and shares it with `shareText`. When the picture cannot be
   /// written nothing is shared and the earlier file stays as it was.
-  static bool Share(std::string_view shareText, const tw::Image& image);
+  static ShareOutcome Share(std::string_view shareText, const tw::Image& image);
   static std::filesystem::path ScreenshotPath();
 };
 
