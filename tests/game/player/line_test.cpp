@@ -12,6 +12,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/ui_components.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/flow/game_components.h"
@@ -254,6 +255,7 @@ TEST_F(LineTest, ResetRestoresTheTemplateAfterABreak) {
 class LineColoursTest : public LineTest {
  protected:
   void SetUp() override {
+    tw::RegisterUiComponents();  // the start-up scene holds the service screens' canvas
     tidewell::RegisterGameComponents();
     rt.SetSceneLoader([](tw::Runtime&, const std::string& n) {
       tw::Prefab::BuildScene("Scenes/" + n);
