@@ -2,6 +2,7 @@
 #include "app/bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -17,18 +18,27 @@
 namespace tidewell::app {
 
 std::string RunReport::ToJson() const {
-  char buf[320];
-  std::snprintf(buf, sizeof buf,
-                "{\"run\":%d,\"level\":%d,\"newGamePlus\":%d,\"points\":%d,\"essence\":%d,\"perfects\":%d,"
-                "\"standards\":%d,\"grazes\":%d,\"death\":\"%s\",\"frames\":%d}",
-                run, level, newGamePlus, points, essence, perfects, standards, grazes, death.c_str(), frames);
+  char buf[400];
+  std::snprintf(
+      buf, sizeof buf,
+      "{\"run\":%d,\"level\":%d,\"newGamePlus\":%d,\"points\":%d,\"essence\":%d,\"essenceCollected\":%d,"
+      "\"eggs\":%d,\"perfects\":%d,\"standards\":%d,\"grazes\":%d,\"death\":\"%s\",\"frames\":%d}",
+      run, level, newGamePlus, points, essence, essence, eggs, perfects, standards, grazes, death.c_str(),
+      frames);
   return buf;
 }
 
 Bot::Bot() : Bot(Settings{}) {}
 
-Bot::Bot(Settings settings) : settings_(settings), dice_(settings.seed) {
-  runAimError_ = std::uniform_real_distribution<float>(settings_.minAimError, settings_.maxAimError)(dice_);
+Bot::Bot(Settings settings) : settings_(settings), dice_(settings.seed) { NewRun(); }
+
+void Bot::NewRun() {
+  runAimError_ = settings_.precise ? 0.0f
+                                   : std::uniform_real_distribution<float>(settings_.minAimError,
+                                                                           settings_.maxAimError)(dice_);
+  runSight_ = settings_.precise
+                  ? 100.0f
+                  : std::uniform_real_distribution<float>(settings_.minSight, settings_.maxSight)(dice_);
 }
 
 void Bot::Press(tw::InputQueue& queue, float x) {
@@ -44,10 +54,110 @@ void Bot::Lift(tw::InputQueue& queue) {
   down_ = false;
 }
 
+namespace {
+
+// The next line's height at `x` (lines may be tilted), through its two hole points.
+float LineYAt(const std::array<tw::Vec2, 2>& hole, float x) {
+  const float dx = hole[1].x - hole[0].x;
+  if (std::fabs(dx) < 1e-4f) return hole[0].y;
+  return hole[0].y + (x - hole[0].x) * (hole[1].y - hole[0].y) / dx;
+}
+
+tw::Vec2 Heading(float degrees) {
+  const float r = degrees * tw::Deg2Rad;
+  return {-std::sin(r), std::cos(r)};
+}
+
+}  // namespace
+
+float Bot::HoleAngle(Game& game, const Line* next, tw::Vec2 p) {
+  float targetX = 0;
+  float targetY = p.y + 4;
+  if (next) {
+    auto hole = next->GetHolePoints();
+    float half = 0.5f * std::fabs(hole[1].x - hole[0].x);
+    targetX = 0.5f * (hole[0].x + hole[1].x) + aimOffset_ * half;
+    targetY = 0.5f * (hole[0].y + hole[1].y) - settings_.aimAhead;
+  }
+  float dx = targetX - p.x;
+  float dy = std::max(targetY - p.y, 0.6f);
+  // 0 degrees is straight up, counter-clockwise positive: right of us is a negative angle.
+  float angle = std::atan2(-dx, dy) * tw::Rad2Deg;
+  // Keep off the walls.
+  float margin = 0.6f;
+  if (p.x < game.minWorldX() + margin) angle = std::min(angle, -25.0f);
+  if (p.x > game.maxWorldX() - margin) angle = std::max(angle, 25.0f);
+  return std::clamp(angle, -70.0f, 70.0f);
+}
+
+float Bot::Cost(Game& game, float angle, tw::Vec2 p, float speed, const Line* next, float holeAngle) const {
+  constexpr float Horizon = 1.1f, Step = 0.055f, Body = 0.22f;
+  const float berth = settings_.precise ? 0.32f : 0.18f;
+  const float holeMargin = settings_.precise ? 0.24f : 0.12f;
+  const tw::Vec2 dir = Heading(angle);
+  const tw::Vec2 start = p;
+  std::array<tw::Vec2, 2> hole{};
+  if (next) hole = next->GetHolePoints();
+  float danger = 0, cost = 0;
+  bool crossed = !next;
+  int taken = 0;
+  for (float t = Step; t <= Horizon + 1e-4f; t += Step) {
+    const tw::Vec2 before = p;
+    tw::Vec2 v = dir * speed;
+    v.x += sight_.WindAt(p);
+    v.y += sight_.DraftAt(p) * 0.5f;
+    p = p + v * Step;
+    const float soon = 1 + (Horizon - t);  // what comes sooner weighs more
+    if (p.x < game.minWorldX() + Body + 0.05f || p.x > game.maxWorldX() - Body - 0.05f) {
+      danger += 800 * soon;
+      break;
+    }
+    if (!crossed && p.y >= LineYAt(hole, p.x) - Body) {
+      crossed = true;
+      const float lo = std::min(hole[0].x, hole[1].x) + Body + holeMargin;
+      const float hi = std::max(hole[0].x, hole[1].x) - Body - holeMargin;
+      const float out = std::max(lo - p.x, p.x - hi);
+      if (out > 0) danger += (600 + 400 * out) * soon;
+    }
+    if (tw::Vec2::Distance(p, start) > runSight_) continue;
+    for (const SeenHazard& h : sight_.Hazards()) {
+      const tw::Vec2 q = h.position + h.velocity * t;
+      const float d = tw::Vec2::Distance(p, q) - h.radius - Body;
+      if (d < berth) danger += (d < 0 ? 700.0f : 300.0f * (berth - d) / berth) * soon;
+    }
+    for (const SeenZone& z : sight_.Zones()) {
+      switch (z.kind) {
+        case SeenZone::Kind::Column:
+        case SeenZone::Kind::LiveColumn: {
+          const bool in = p.x > z.min.x - Body && p.x < z.max.x + Body && p.y > z.min.y && p.y < z.max.y;
+          if (in) danger += (z.kind == SeenZone::Kind::LiveColumn ? 500.0f : 25.0f) * soon;
+          break;
+        }
+        case SeenZone::Kind::Wake:
+          if (tw::Vec2::Distance(p, z.centre) < z.radius + Body) danger += 12 * soon;
+          break;
+        case SeenZone::Kind::Pull: {
+          const float d = tw::Vec2::Distance(p, z.centre);
+          if (d < z.radius) danger += 15 * (1 - d / z.radius) * soon;
+          break;
+        }
+      }
+    }
+    for (const tw::Vec2& e : sight_.Pickups())
+      if (tw::Vec2::Distance(p, e) < 0.38f && tw::Vec2::Distance(before, e) >= 0.38f) ++taken;
+  }
+  cost += danger;
+  cost += 0.35f * std::fabs(angle - holeAngle);
+  cost += 0.04f * std::fabs(angle - lastAngle_);
+  // Essence only where the way is clear.
+  if (danger < 1) cost -= (settings_.precise ? 2.0f : 5.0f) * static_cast<float>(taken);
+  return cost;
+}
+
 float Bot::WantedAngle(Game& game) {
   Squid* squid = game.GetSquid();
   World* world = game.GetWorld();
-  tw::Vec3 p = squid->transform().Position();
+  tw::Vec2 p = squid->transform().Position().xy();
   // The lowest unbroken line above the creature.
   const Line* next = nullptr;
   float bestY = std::numeric_limits<float>::max();
@@ -62,32 +172,36 @@ float Bot::WantedAngle(Game& game) {
       }
     }
   }
-  float targetX = 0;
-  float targetY = p.y + 4;
-  if (next) {
-    auto hole = next->GetHolePoints();
+  if (next && (next != aimedLine_ || std::fabs(bestY - aimedY_) > 0.5f)) {
     // A new line (lines are pooled, so the height tells them apart): decide where in its hole to
     // aim, as a person would.
-    if (next != aimedLine_ || std::fabs(bestY - aimedY_) > 0.5f) {
-      aimedLine_ = next;
-      aimedY_ = bestY;
-      // Later loops are faster, and the hand gets less steady with them.
-      float loopFactor = 1.0f + 0.3f * static_cast<float>(game.NewGamePlus());
-      aimOffset_ = std::uniform_real_distribution<float>(-1, 1)(dice_) * runAimError_ * loopFactor;
-    }
-    float half = 0.5f * std::fabs(hole[1].x - hole[0].x);
-    targetX = 0.5f * (hole[0].x + hole[1].x) + aimOffset_ * half;
-    targetY = 0.5f * (hole[0].y + hole[1].y) - settings_.aimAhead;
+    aimedLine_ = next;
+    aimedY_ = bestY;
+    // Later loops are faster, and the hand gets less steady with them.
+    float loopFactor = 1.0f + 0.3f * static_cast<float>(game.NewGamePlus());
+    aimOffset_ = std::uniform_real_distribution<float>(-1, 1)(dice_) * runAimError_ * loopFactor;
   }
-  float dx = targetX - p.x;
-  float dy = std::max(targetY - p.y, 0.6f);
-  // 0 degrees is straight up, counter-clockwise positive: right of us is a negative angle.
-  float angle = std::atan2(-dx, dy) * tw::Rad2Deg;
-  // Keep off the walls.
-  float margin = 0.6f;
-  if (p.x < game.minWorldX() + margin) angle = std::min(angle, -25.0f);
-  if (p.x > game.maxWorldX() - margin) angle = std::max(angle, 25.0f);
-  return std::clamp(angle, -70.0f, 70.0f);
+  const float holeAngle = HoleAngle(game, next, p);
+  if (!world) return holeAngle;
+  sinceLook_ += 1.0f / 60.0f;
+  if (sinceLook_ < settings_.reaction) return lastAngle_;
+  sinceLook_ = 0;
+  const tw::Vec2 v = squid->Velocity().xy();
+  const float speed = std::max(squid->CurrentBaseSpeed(), std::sqrt(v.x * v.x + v.y * v.y));
+  const float top = p.y + 12, bottom = p.y - 4;
+  sight_.Look(*world, bottom, top);
+  float best = holeAngle, bestCost = std::numeric_limits<float>::max();
+  for (float a = -75; a <= 75.01f; a += 5) {
+    const float c = Cost(game, a, p, speed, next, holeAngle);
+    if (c < bestCost) {
+      bestCost = c;
+      best = a;
+    }
+  }
+  const float c = Cost(game, holeAngle, p, speed, next, holeAngle);
+  if (c <= bestCost) best = holeAngle;
+  lastAngle_ = best;
+  return best;
 }
 
 bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
@@ -114,12 +228,15 @@ bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
     report.perfects = total.TotalPerfect();
     report.grazes = total.TotalGraze();
     report.standards = total.Total() - total.TotalPerfect() - total.TotalGraze();
+    report.eggs = game.GetSquid() ? game.GetSquid()->EggsCollected() : 0;
     report.death = runFrames_ > settings_.maxFramesPerRun ? "timeout" : game.LastDeathCause();
+    if (report.death == "enemy" && game.GetSquid())
+      report.death += std::string(":") + game.GetSquid()->KilledBy();
     report.frames = runFrames_;
     ended = true;
   }
   if (game.state() == Game::State::GameOver && lastState_ != state) {
-    runAimError_ = std::uniform_real_distribution<float>(settings_.minAimError, settings_.maxAimError)(dice_);
+    NewRun();
     aimedLine_ = nullptr;
     runFrames_ = 0;
     bestLevel_ = 0;

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "app/bot_sight.h"
 #include "engine/core/math.h"
 
 namespace tw {
@@ -14,6 +15,7 @@ class InputQueue;
 namespace tidewell {
 
 class Game;
+class Line;
 
 namespace app {
 
@@ -23,15 +25,18 @@ struct RunReport {
   int level = 0;        ///< level reached, counted across loops (100 per loop)
   int newGamePlus = 0;  ///< surfaces reached
   int points = 0;
-  int essence = 0;  ///< essence pickups collected
+  int essence = 0;  ///< essence pickups collected (also given as "essenceCollected")
+  int eggs = 0;     ///< eggs collected
   int perfects = 0, standards = 0, grazes = 0;
-  std::string death;  ///< "line", "edge", "enemy", or "timeout"
+  std::string death;  ///< "line", "edge", "enemy:<kind>" ("enemy:EnemyBomb", "enemy:Jelly"), or "timeout"
   int frames = 0;
   std::string ToJson() const;
 };
 
-/// Steers towards the middle of the next line's hole. Call Think once per frame, after the frame
-/// ran: it reads the field and pushes the finger's events for the next frame.
+/// Steers towards the next line's hole around what kills, and takes essence on the way when that is
+/// safe. Each frame it tries a fan of headings over a short look ahead against the hazards, zones,
+/// currents and the next line in view, and holds the finger where the cheapest one points. Call
+/// Think once per frame, after the frame ran: it pushes the finger's events for the next frame.
 class Bot {
  public:
   struct Settings {
@@ -42,6 +47,13 @@ class Bot {
     /// Aim error as a share of the hole's half-width, drawn per line; a run's steadiness is drawn
     /// between these, so that runs end at different depths like a person's would.
     float minAimError = 0.3f, maxAimError = 1.0f;
+    /// Precise mode (the level sweep): no aim error, wider berths, sees everything in view at once.
+    bool precise = false;
+    /// How far ahead (world units) a run's eye reaches for hazards, drawn per run between these;
+    /// precise mode sees the whole view.
+    float minSight = 3.0f, maxSight = 7.0f;
+    /// Seconds between two looks at the field (a person's reaction); 0 looks every frame.
+    float reaction = 0.12f;
   };
   Bot();
   explicit Bot(Settings settings);
@@ -55,6 +67,11 @@ class Bot {
   void Press(tw::InputQueue& queue, float x);
   void Lift(tw::InputQueue& queue);
   float WantedAngle(Game& game);
+  /// The hole's aim point as a heading, as the old bot steered.
+  float HoleAngle(Game& game, const Line* next, tw::Vec2 p);
+  /// Cost of swimming at `angle` degrees from `p` for the look-ahead.
+  float Cost(Game& game, float angle, tw::Vec2 p, float speed, const Line* next, float holeAngle) const;
+  void NewRun();
 
   Settings settings_;
   bool down_ = false;
@@ -72,6 +89,10 @@ class Bot {
   float aimOffset_ = 0;
   float aimedY_ = 0;
   bool giveUp_ = false;
+  BotSight sight_;
+  float runSight_ = 5;
+  float lastAngle_ = 0;
+  float sinceLook_ = 1000;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/progress/game_manager.h"
 #include "game/world/level_spawner.h"
+#include "game/world/level_sweep.h"
 #include "game/world/world_manager.h"
 
 namespace tidewell {
@@ -53,7 +54,11 @@ void Level::OnCreate() {
   activeEnemies.reserve(spawners.size());
 
   xScale = 1;
-  if (canBeMirrored && tw::Random::Value() <= 0.5f) xScale = -1;
+  const LevelSweep* sweep = CurrentLevelSweep();
+  if (sweep && sweep->mirror >= 0)
+    xScale = canBeMirrored && sweep->mirror == 1 ? -1 : 1;
+  else if (canBeMirrored && tw::Random::Value() <= 0.5f)
+    xScale = -1;
   transform().localScale = tw::Vec3{static_cast<float>(xScale), 1, 1};
 
   MeasurePlayArea();
@@ -105,7 +110,9 @@ void Level::Activate(int newgameplus) {
   const bool jellysAreEssence = JellysAreEssence();
   activeEnemies.clear();
   gameObject().SetActive(true);
-  const int version = maxVersion < 1 ? 1 : tw::Random::Range(1, maxVersion + 1);
+  int version = maxVersion < 1 ? 1 : tw::Random::Range(1, maxVersion + 1);
+  if (const LevelSweep* sweep = CurrentLevelSweep(); sweep && sweep->version > 0)
+    version = std::clamp(sweep->version, 1, std::max(1, maxVersion));
   const int levelRarity = tw::Random::Range(0, 101);
   for (LevelSpawner* s : spawners)
     if (tw::GameObject* spawned = s->Spawn(version, levelRarity, newgameplus > 0, jellysAreEssence))

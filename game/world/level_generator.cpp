@@ -1,6 +1,8 @@
 // LevelGenerator: loads the templates the level table names and picks one per level.
 #include "game/world/level_generator.h"
 
+#include "game/world/level_sweep.h"
+
 #include "engine/content/content_error.h"
 #include "engine/content/prefab.h"
 #include "engine/core/random.h"
@@ -60,6 +62,8 @@ const LevelGenerator::Levels* LevelGenerator::Range(int levelNr) const {
 }
 
 const tw::Prefab* LevelGenerator::GetLevel(int levelNr) const {
+  if (const LevelSweep* sweep = CurrentLevelSweep(); sweep && sweep->level && HasLevels(levelNr))
+    return sweep->level;
   const Levels* entry = Range(levelNr);
   if (!entry || entry->templates.empty()) return nullptr;
   const int count = static_cast<int>(entry->templates.size());

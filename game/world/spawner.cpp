@@ -60,7 +60,9 @@ tw::GameObject* Spawner::Place(const tw::Prefab* what) {
     if (copy) tw::GameObject::Destroy(copy);
     // Made under the switched-off spawner, so that the copy's own set-up runs when the spawner is
     // switched on below: after the level's mirror scale is in place.
-    copy = what->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject());
+    copy = what->Instantiate(&gameObject());
+    copy->transform().SetLocalPosition({0, 0, 0});
+    copy->transform().SetLocalAngle(0);
     spawned = copy;
     spawnedFrom = what;
   } else {

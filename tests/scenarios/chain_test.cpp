@@ -3,6 +3,7 @@
 #include "engine/content/prefab.h"
 #include "engine/ui/text.h"
 #include "game/player/player_essence.h"
+#include "game/world/level_sweep.h"
 #include "tests/scenarios/scenario_fixture.h"
 
 namespace tidewell::testing {
@@ -12,6 +13,14 @@ using S = PlayerEssence::State;
 
 class ChainTest : public ScenarioTest {
  protected:
+  // Empty levels: only the pickups a test puts down join the chain.
+  void SetUp() override {
+    quiet.level = &tw::Prefab::Get("Levels/Level_Empty");
+    SetLevelSweep(&quiet);
+  }
+  void TearDown() override { SetLevelSweep(nullptr); }
+  LevelSweep quiet;
+
   /// Puts an essence pickup `ahead` units in front of the creature.
   static void PutPickupAhead(const Squid& squid, float ahead) {
     const tw::Vec3 at = squid.transform().Position() + tw::Vec3{squid.transform().Up() * ahead, 0};

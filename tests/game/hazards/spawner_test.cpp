@@ -49,12 +49,15 @@ TEST_F(SpawnerTest, RarityLoopAndVersionDecideTogether) {
       {0, false, 0, true, 1, 0, true, true},
   };
   // clang-format on
+  tw::GameObject* level = Holder({2, 30}, false);
   for (const Case& c : cases) {
     Spawner* s = MakeSpawner({{"template", "Prefabs/Pickup_Essence"},
                               {"rarity", c.rarity},
                               {"reverseRarity", c.reverse},
                               {"levelVersion", c.levelVersion},
-                              {"newGamePlusOnly", c.ngpOnly}});
+                              {"newGamePlusOnly", c.ngpOnly}},
+                             level);
+    s->transform().SetLocalPosition({1, -2, 0});
     tw::GameObject* made = s->Spawn(c.version, c.roll, c.ngp, false);
     EXPECT_EQ(made != nullptr, c.spawns)
         << "rarity " << c.rarity << " reverse " << c.reverse << " v" << c.levelVersion << " ngpOnly "
@@ -62,6 +65,7 @@ TEST_F(SpawnerTest, RarityLoopAndVersionDecideTogether) {
     EXPECT_EQ(s->gameObject().ActiveSelf(), c.spawns);
     if (made) {
       EXPECT_EQ(made->Parent(), &s->gameObject());
+      EXPECT_EQ(made->transform().Position(), (tw::Vec3{3, 28, 0}));
     }
   }
 }
