@@ -1,9 +1,16 @@
 // Headless runner: what CI and the bot use.
 #include "app/headless.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/bot.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
 #include "game/flow/content_check.h"
@@ -55,6 +62,38 @@ int CheckContent() {
   GameHost game(host);
   const int files = CheckAllContent();
   std::printf("content ok: %d files\n", files);
+  return 0;
+}
+
+int RenderSound(const std::string& nameAndFile) {
+  const size_t eq = nameAndFile.find('=');
+  const std::string name = nameAndFile.substr(0, eq), file = nameAndFile.substr(eq + 1);
+  tw::NullAudioOutput out;
+  std::string error;
+  if (!out.Record(file, &error)) {
+    std::fprintf(stderr, "tidewell: %s\n", error.c_str());
+    return 1;
+  }
+  tw::AudioOutput::SetCurrent(&out);
+  const tw::AudioClip& clip = tw::ClipLibrary::Get(name);
+  {
+    tw::AudioSource source;
+    source.SetClip(&clip);
+    source.Play();
+    out.Advance(clip.Length());
+  }
+  tw::AudioOutput::SetCurrent(nullptr);
+  const int16_t* s = clip.Samples();
+  double energy = 0;
+  int peak = 0;
+  for (int64_t i = 0; i < clip.Frames() * clip.Channels(); ++i) {
+    peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    energy += static_cast<double>(s[i]) * s[i];
+  }
+  const double n = static_cast<double>(clip.Frames() * clip.Channels());
+  std::printf("{\"sound\":\"%s\",\"seconds\":%.3f,\"rate\":%d,\"peak\":%.3f,\"rms\":%.4f,\"bytes\":%zu}\n",
+              name.c_str(), clip.Length(), clip.SampleRate(), peak / 32768.0,
+              n > 0 ? std::sqrt(energy / n) / 32768.0 : 0.0, clip.Bytes());
   return 0;
 }
 

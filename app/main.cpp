@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (options.checkContent) return tidewell::app::CheckContent();
+    if (!options.renderSound.empty()) return tidewell::app::RenderSound(options.renderSound);
     if (options.headless) return tidewell::app::RunHeadless(options);
     tidewell::app::WindowedOptions window;
     window.frames = options.frames;

@@ -33,6 +33,7 @@ const char* UsageText() {
           "  --check-content     check every content file, then exit (3 on a content mistake)\n"
           "  --audio-trace FILE  write one JSON line per audio event (time, stream or effect, clip)\n"
           "  --record-audio FILE with --headless: write the sound of the run to a WAV file\n"
+          "  --render-sound NAME=FILE.wav  render one sound recipe (\"Music/World1\") to a WAV file\n"
           "  --help              this text\n") +
       ServiceFlagsUsage();
   return text.c_str();
@@ -78,6 +79,13 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (a == "--audio-trace") {
       if (!value(v)) return false;
       out.audioTrace = v;
+    } else if (a == "--render-sound") {
+      if (!value(v)) return false;
+      if (v.find('=') == std::string_view::npos || v.front() == '=' || v.back() == '=') {
+        error = "--render-sound needs NAME=FILE.wav";
+        return false;
+      }
+      out.renderSound = v;
     } else if (a == "--record-audio") {
       if (!value(v)) return false;
       out.recordAudio = v;

@@ -20,8 +20,9 @@ struct Options {
   std::string scene = "PreGame";
   std::string audioTrace;   ///< one JSON line per audio event
   std::string recordAudio;  ///< headless: the mix as a WAV file
+  std::string renderSound;  ///< "NAME=FILE.wav": render one sound recipe to a WAV file, then exit
   bool help = false;
-  ServiceOptions services;  ///< --ads, --game-service, --platform
+  ServiceOptions services;    ///< --ads, --game-service, --platform
   bool checkContent = false;  ///< validate every content file, then exit
 };
 

@@ -80,7 +80,7 @@ void AudioSource::Start(int64_t startSample) {
 }
 
 void AudioSource::Stop() {
-  if (playing_) Trace("stop", output_->Time());
+  if (IsPlaying()) Trace("stop", output_->Time());
   playing_ = false;
   if (voice_ < 0) return;
   VoiceCommand c;
