@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "engine/audio/clip_library.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
   options.seed = 7;
   options.dataDir = dir.string();
   options.offline = true;
+  // Sound on: the mixer mixes real samples every frame (into a recording nobody keeps). The clips
+  // are rendered first, as the window's worker would have done by then.
+  options.recordAudio = "/dev/null";
+  std::printf("{\"soundBytes\":%zu}\n", tw::ClipLibrary::RenderAll());
   tidewell::GameHost host(options);
   host.Boot("PreGame");
   tidewell::app::Bot bot;

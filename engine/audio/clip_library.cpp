@@ -18,17 +18,10 @@ namespace tw {
 
 namespace {
 
+// Lives until the process ends and is never destroyed: clips are read by the audio thread to the
+// last callback, and quitting must not wait for a piece of music to finish rendering.
 class Library {
  public:
-  ~Library() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-  }
-
   const AudioClip& Get(std::string_view name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return *it->second;
@@ -44,7 +37,10 @@ class Library {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(&clip);
       ++pending_;
-      if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+      if (!started_) {
+        started_ = true;
+        std::thread([this] { Run(); }).detach();
+      }
     }
     wake_.notify_all();
   }
@@ -58,8 +54,7 @@ class Library {
   void Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
-      if (quit_) return;
+      wake_.wait(lock, [this] { return !queue_.empty(); });
       const AudioClip* clip = queue_.front();
       queue_.pop_front();
       lock.unlock();
@@ -74,13 +69,12 @@ class Library {
   std::condition_variable wake_, done_;
   std::deque<const AudioClip*> queue_;
   int pending_ = 0;
-  bool quit_ = false;
-  std::thread worker_;
+  bool started_ = false;
 };
 
 Library& TheLibrary() {
-  static Library library;
-  return library;
+  static Library* library = new Library;
+  return *library;
 }
 
 }  // namespace
@@ -98,5 +92,16 @@ void ClipLibrary::Prepare(const AudioClip& clip) {
 }
 
 void ClipLibrary::WaitForWorker() { TheLibrary().Wait(); }
+
+size_t ClipLibrary::RenderAll() {
+  size_t bytes = 0;
+  for (const char* folder : {"Sounds/Music", "Sounds/Sfx"})
+    for (const std::string& path : Content::List(folder)) {
+      const AudioClip& clip = Get(path.substr(std::string_view("Sounds/").size()));
+      clip.RenderNow();
+      bytes += clip.Bytes();
+    }
+  return bytes;
+}
 
 }  // namespace tw

@@ -19,6 +19,9 @@ class ClipLibrary {
   static void Prepare(const AudioClip& clip);
   /// Blocks until every clip asked for so far is rendered (tests, recordings).
   static void WaitForWorker();
+  /// Every recipe under content/Sounds, rendered now on this thread (benchmarks: a run then never
+  /// renders inside a frame); returns the bytes of samples they hold.
+  static size_t RenderAll();
 };
 
 }  // namespace tw

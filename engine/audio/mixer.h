@@ -20,7 +20,7 @@ struct VoiceCommand {
   uint16_t voice = 0;
   uint32_t serial = 0;              ///< Play: names this play; every later report carries it
   const AudioClip* clip = nullptr;  ///< Play
-  int64_t startSample = -1;         ///< Play: on the audio clock; -1 at the next block
+  int64_t startSample = -1;         ///< Play: on the audio clock; -1 at the next block (no fade-in)
   float value = 1;                  ///< Volume, Pitch, Listener: the new value; Play: volume
   float pitch = 1;                  ///< Play
   bool loop = false;                ///< Play, Loop
@@ -32,6 +32,9 @@ class Mixer {
   /// Largest block Render takes at once; bigger requests are split.
   static constexpr int MaxBlock = 1024;
   static constexpr double MaxPitch = 4.0;
+  /// Samples over which a play scheduled on the clock fades in: a hand-over between two pieces of
+  /// music then never clicks, however the one ends and the other begins.
+  static constexpr int ScheduledFadeIn = 240;
 
   explicit Mixer(int sampleRate = 48000);
   Mixer(const Mixer&) = delete;
@@ -75,6 +78,7 @@ class Mixer {
     bool active = false;    // playing or waiting for its start
     bool started = false;   // its start sample has passed
     bool stopping = false;  // fades out over this block, then ends
+    int fadeIn = 0;         // samples of fade-in still to go
   };
   struct Report {
     std::atomic<uint32_t> started{0};

@@ -46,7 +46,7 @@ TEST_F(MixerTest, AScheduledPlayStartsOnItsSampleAndPlaysItsLengthExactly) {
   source.PlayScheduled(1234.0 / 48000.0);
   Mix(4000);
   EXPECT_EQ(FirstSound(), 1234);
-  EXPECT_NEAR(Left(1234), 0.5f, 1e-3f);
+  EXPECT_NEAR(Left(1234 + Mixer::ScheduledFadeIn), 0.5f, 1e-3f);
   EXPECT_NEAR(Left(1234 + 999), 0.5f, 1e-3f);
   EXPECT_EQ(Left(1234 + 1000), 0.0f);
   EXPECT_FALSE(source.IsPlaying());
