@@ -9,6 +9,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/sound_recipe.h"
@@ -52,6 +56,10 @@ class Library {
 
  private:
   void Run() {
+#if defined(__linux__)
+    // Background work: on Linux this lowers only the calling thread, so start-up and frames come first.
+    setpriority(PRIO_PROCESS, 0, 10);
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return !queue_.empty(); });
