@@ -12,6 +12,7 @@
 #include "engine/core/routine.h"
 #include "engine/input/touch_handler.h"
 #include "engine/tween/tween.h"
+#include "game/ui/pre_game_offer.h"
 
 namespace tw {
 class Animator;
@@ -36,7 +37,7 @@ class Game;
 ///
 /// Timing: the ad handlers are subscribed on the first frame and stay for the component's life.
 /// Input is off from the tap until the award ends, or 0.3 s after a video closed without reward.
-class Bonus final : public tw::Component, public tw::TouchHandler {
+class Bonus final : public tw::Component, public tw::TouchHandler, public PreGameOffer {
  public:
   enum class ShowDecision { NoShow = 0, Facebook = 1, Rate = 2, Video = 3 };
 
@@ -57,10 +58,10 @@ class Bonus final : public tw::Component, public tw::TouchHandler {
   ShowDecision GetShowDecision() const;
 
   /// Decides and, unless NoShow, shows the gift in the pre-game layout; returns whether shown.
-  bool ShowIfActive();
-  void Hide();
+  bool ShowIfActive() override;
+  void Hide() override;
   /// A run starts: a shown gift becomes untouchable and stays behind in the field.
-  void HideOnPlay();
+  void HideOnPlay() override;
   /// The tap on the gift.
   void OnClick();
   /// The burst (the explode clip's event): starts the award.
