@@ -14,6 +14,9 @@
 #include "engine/audio/clip_library.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
+#include "game/player/squid.h"
+#include "game/progress/game_manager.h"
+#include "game/rewards/essence_tweener.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -41,6 +44,10 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 int main(int argc, char** argv) {
   int warmup = 1200, frames = 12000;
   if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
+  // Essence flights run all the time (as during a long pay-in: 60 to 120 a second) unless the
+  // second argument is "noflights".
+  const bool flights = !(argc > 2 && std::string(argv[2]) == "noflights");
+  long long flightsStarted = 0;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tidewell-bench";
   std::filesystem::remove_all(dir);
   tidewell::HostOptions options;
@@ -64,8 +71,17 @@ int main(int argc, char** argv) {
   for (int i = 0; i < warmup + frames; ++i) {
     long long a0 = g_allocations.load();
     auto t0 = std::chrono::steady_clock::now();
-    host.Step();
     tidewell::Game* game = host.FindGame();
+    if (flights && game && game->GetSquid()) {
+      if (tidewell::EssenceTweener* tweener = tidewell::EssenceTweener::Instance()) {
+        const auto at = game->GetSquid()->transform().Position();
+        tweener->TweenEssenceToMainUiEssence(at, tidewell::PlayerEssence::State::One, 0);
+        ++flightsStarted;
+        if (i % 2 == 0 && tweener->TweenEssenceFromMainUiEssence(at, 0.02f) > 0) ++flightsStarted;
+      }
+    }
+    host.Step();
+    game = host.FindGame();
     if (game && bot.Think(*game, host.Input(), report)) ++runs;
     auto t1 = std::chrono::steady_clock::now();
     long long a1 = g_allocations.load();
@@ -88,9 +104,11 @@ int main(int argc, char** argv) {
       sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
   std::printf(
       "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
-      "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld}\n",
+      "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld,"
+      "\"flightsStarted\":%lld}\n",
       frames, runs, sum / static_cast<double>(micros.size()), p99, sorted.back(),
-      static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs);
+      static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs,
+      flightsStarted);
   std::filesystem::remove_all(dir);
   return 0;
 }
