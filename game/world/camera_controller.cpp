@@ -82,24 +82,18 @@ void CameraController::OnCreate() {
 
   // The sizes are worked out at once rather than on the first frame: the run controller and the
   // world read them on their own first frames, whichever runs first.
-  const float s = cam ? cam->OrthographicSize() : 5.0f;
-  const float a = cam ? cam->Aspect() : DesignAspect;
-  designSize = {2 * s * DesignAspect, 2 * s};
-  aspectAdjustedDesignSize = {2 * s * DesignAspect, 2 * s * DesignAspect / a};
-  orthoSize = MinMax(std::max(0.5f * s, (DesignAspect / a) * 0.5f * s), aspectAdjustedDesignSize.y * 0.5f);
-  dpi = ChooseDpi(tw::Screen::Dpi(), tw::Screen::DisplayMetricsDpi());
+  editorOrthographicSize = cam ? cam->OrthographicSize() : 5.0f;
+  zoomFraction = 0;
+  FitToScreen();
   cachedLevel = -1;
   followOnX = true;
-  if (cam) cam->SetOrthographicSize(WantedOrthographicSize(-1));
   offsetY = tutorialOffsetY;
   offsetX = 0;
 
-  tw::Camera* c = cam;
-  zoomTween = tw::Tween::To([c] { return c ? c->OrthographicSize() : 0.0f; },
-                            [c](float v) {
-                              if (c) c->SetOrthographicSize(v);
-                            },
-                            orthoSize.min, zoomDuration)
+  // The zoom runs over fractions of the size range, so that a change of the screen's shape halfway
+  // through rescales it instead of ending on a size made for the old shape.
+  zoomTween = tw::Tween::To([this] { return zoomFraction; }, [this](float v) { SetZoomFraction(v); }, 0.0f,
+                            zoomDuration)
                   .SetEase(zoomEase)
                   .SetAutoKill(false)
                   .SetLink(&self);
@@ -129,11 +123,31 @@ int CameraController::RunLevel() const {
   return g ? g->CurrentLevel() : WorldManager::Tutoriallevel;
 }
 
-float CameraController::WantedOrthographicSize(int level) const {
-  float fraction = 0;
+float CameraController::WantedZoomFraction(int level) const {
   auto it = orthoScales.upper_bound(level);
-  if (it != orthoScales.begin()) fraction = std::prev(it)->second;
-  return orthoSize.GetScaledValue(fraction);
+  return it != orthoScales.begin() ? std::prev(it)->second : 0.0f;
+}
+
+float CameraController::WantedOrthographicSize(int level) const {
+  return orthoSize.GetScaledValue(WantedZoomFraction(level));
+}
+
+void CameraController::SetZoomFraction(float fraction) {
+  zoomFraction = fraction;
+  if (cam) cam->SetOrthographicSize(orthoSize.GetScaledValue(fraction));
+}
+
+void CameraController::FitToScreen() {
+  const float s = editorOrthographicSize;
+  const float a = cam ? cam->Aspect() : DesignAspect;
+  designSize = {2 * s * DesignAspect, 2 * s};
+  aspectAdjustedDesignSize = {2 * s * DesignAspect, 2 * s * DesignAspect / a};
+  orthoSize = MinMax(std::max(0.5f * s, (DesignAspect / a) * 0.5f * s), aspectAdjustedDesignSize.y * 0.5f);
+  dpi = ChooseDpi(tw::Screen::Dpi(), tw::Screen::DisplayMetricsDpi());
+  fittedAspect = a;
+  fittedDpi = tw::Screen::Dpi();
+  fittedMetricsDpi = tw::Screen::DisplayMetricsDpi();
+  SetZoomFraction(zoomFraction);
 }
 
 tw::Vec3 CameraController::HeroinePosition() const {
@@ -151,12 +165,16 @@ void CameraController::SetParticleVelocity(float vy) {
 }
 
 void CameraController::OnLateUpdate() {
+  // A desktop window can change its shape or move to a screen of another density at any time.
+  if (cam && (cam->Aspect() != fittedAspect || tw::Screen::Dpi() != fittedDpi ||
+              tw::Screen::DisplayMetricsDpi() != fittedMetricsDpi))
+    FitToScreen();
+
   const int level = RunLevel();
   if (level != cachedLevel) {
     cachedLevel = level;
-    const float wanted = WantedOrthographicSize(level);
-    if (cam && cam->OrthographicSize() != wanted)
-      zoomTween.Restart(cam->OrthographicSize(), wanted, zoomDuration);
+    const float wanted = WantedZoomFraction(level);
+    if (cam && zoomFraction != wanted) zoomTween.Restart(zoomFraction, wanted, zoomDuration);
   }
 
   // Where the view shows past the backdrop (the corners during the apex turn) it shows the
@@ -223,7 +241,7 @@ void CameraController::ZoomInAfterApex() {
   TweenSquidToApexPosition();
   if (cam) {
     zoomTween.SetEase(zoomEase);
-    zoomTween.Restart(cam->OrthographicSize(), WantedOrthographicSize(-1), ApexTurnSeconds);
+    zoomTween.Restart(zoomFraction, WantedZoomFraction(-1), ApexTurnSeconds);
   }
   apexAngleTween.Kill();
   apexAngleTween = tw::TweenLocalAngle(gameObject(), 180.0f, ApexTurnSeconds).SetEase(zoomEase);
@@ -241,7 +259,7 @@ void CameraController::Reset() {
   cachedLevel = -1;
   transform().SetPosition(tw::Vec3{0, HeroinePosition().y + tutorialOffsetY, -10});
   zoomTween.Pause();
-  if (cam) cam->SetOrthographicSize(WantedOrthographicSize(-1));
+  SetZoomFraction(WantedZoomFraction(-1));
 }
 
 void CameraController::OnGameOver() {

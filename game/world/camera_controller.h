@@ -61,6 +61,8 @@ class CameraController : public tw::Component {
   MinMax OrthoSize() const { return orthoSize; }
   /// The orthographic size that the zoom table gives `level`.
   float WantedOrthographicSize(int level) const;
+  /// Where the zoom stands: 0 the smallest orthographic size, 1 the largest.
+  float ZoomFractionNow() const { return zoomFraction; }
   int CachedLevel() const { return cachedLevel; }
 
   /// At a reset and at start-up: zoomed in, above the player at the pre-game offset.
@@ -105,6 +107,11 @@ class CameraController : public tw::Component {
 
  private:
   void TweenSquidToApexPosition();
+  /// Design sizes, the zoom range and the dots per inch for the screen as it is now; the zoom keeps
+  /// its fraction of the range.
+  void FitToScreen();
+  float WantedZoomFraction(int level) const;
+  void SetZoomFraction(float fraction);
   void StartOffsetTweens(float toY, float durationY, float toX, float durationX);
   int RunLevel() const;
   tw::Vec3 HeroinePosition() const;
@@ -129,6 +136,12 @@ class CameraController : public tw::Component {
   tw::Vec2 aspectAdjustedDesignSize{0, 0};
   float dpi = 160;
   MinMax orthoSize{0, 0};
+  float editorOrthographicSize = 5;  ///< the camera's own value, world units
+  float zoomFraction = 0;
+  // The screen the sizes were fitted to.
+  float fittedAspect = 0;
+  float fittedDpi = 0;
+  std::optional<tw::Vec2> fittedMetricsDpi;
   std::map<int, float> orthoScales;
   tw::Tween zoomTween, offsetTweenY, offsetTweenX, apexAngleTween;
   const RunProgress* runOverride = nullptr;
