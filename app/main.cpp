@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     window.seed = options.seed;
     window.dataDir = options.dataDir;
     window.scene = options.scene;
+    window.pixelScale = options.scale;
+    window.frameStats = options.frameStats;
     window.createGame = [&options](const tidewell::app::WindowedOptions& opened) {
       return tidewell::app::MakeWindowedGame(options, opened.window);
     };

@@ -34,6 +34,8 @@ const char* UsageText() {
           "  --audio-trace FILE  write one JSON line per audio event (time, stream or effect, clip)\n"
           "  --record-audio FILE with --headless: write the sound of the run to a WAV file\n"
           "  --render-sound NAME=FILE.wav  render one sound recipe (\"Music/World1\") to a WAV file\n"
+          "  --scale N           window pixels per point, 1 to 4 (a high-density display)\n"
+          "  --frame-stats       print the spread of frame times when the window closes\n"
           "  --help              this text\n") +
       ServiceFlagsUsage();
   return text.c_str();
@@ -89,6 +91,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (a == "--record-audio") {
       if (!value(v)) return false;
       out.recordAudio = v;
+    } else if (a == "--scale") {
+      if (!value(v) || !ParseNumber(v, out.scale) || out.scale < 1 || out.scale > 4)
+        return error.empty() ? (error = "--scale needs a whole number from 1 to 4", false) : false;
+    } else if (a == "--frame-stats") {
+      out.frameStats = true;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       out.scene = v;

@@ -15,8 +15,10 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
+#include "engine/platform/window_settings.h"
 #include "engine/render/image.h"
 #include "engine/render/render_components.h"
 #include "engine/render/render_system.h"
@@ -60,11 +62,12 @@ class BareGame final : public WindowedGame {
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
-// Waits out the rest of a 60 Hz frame when presenting did not (no vsync, or a software driver).
-void Pace(double frameStart) {
-  double left = FrameSeconds - (Now() - frameStart);
-  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-  while (Now() - frameStart < FrameSeconds) {
+// Sleeps most of `seconds` and spins the rest, which a sleep overshoots.
+void Wait(double seconds) {
+  if (seconds <= 0) return;
+  const double until = Now() + seconds;
+  if (seconds > 0.002) SDL_Delay(static_cast<Uint32>((seconds - 0.001) * 1000.0));
+  while (Now() < until) {
   }
 }
 
@@ -72,39 +75,113 @@ void Pace(double frameStart) {
 
 void RegisterDemoComponents() { tw::ComponentRegistry::Register<orvel::utility::DemoOrbit>("DemoOrbit"); }
 
+/// Everything a running window needs between frames; one Step() is one frame.
+struct WindowedLoop {
+  const WindowedOptions& options;
+  bool shooting;
+  std::unique_ptr<tw::Window> window;
+  std::unique_ptr<tw::SdlRenderer> renderer;
+  int supersample = 1;
+  std::unique_ptr<WindowedGame> game;
+  tw::RenderSystem renderSystem;
+  tw::InputQueue dropped;
+  double last = 0;
+  int frame = 0;
+  int exitCode = 0;
+  std::unique_ptr<tw::FrameTimeStats> stats;
+
+  static tw::ClipRect ToClip(tw::PictureRect p) { return tw::ClipRect{p.x, p.y, p.w, p.h}; }
+  void ApplyScreen() {
+    tw::PictureRect p = window->Picture();
+    tw::Screen::SetSize(p.w * supersample, p.h * supersample);
+  }
+
+  /// Runs one frame and presents it; false when the loop is over (exitCode tells how).
+  bool Step() {
+    ++frame;
+    if (options.frames >= 0 && frame > options.frames) return false;
+    const double start = Now();
+    tw::InputQueue* input = game->Input();
+    bool open = window->PumpEvents(input ? *input : dropped);
+    dropped.Clear();
+    if (!open) return false;
+    // Like a phone app: out of sight, the game stops (time, sound) until the window is back.
+    game->SetAway(window->Away());
+    if (window->Away()) {
+      window->WaitEvent(100);
+      last = Now();
+      --frame;
+      return true;
+    }
+    if (window->TakeResized()) renderer->SetViewport(ToClip(window->Picture()));
+    ApplyScreen();
+
+    float dt = shooting ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
+    if (stats && frame > 1) stats->Add(start - last);
+    last = start;
+    tw::Runtime& runtime = game->Runtime();
+    runtime.Frame(dt);
+    game->AfterFrame();
+    if (game->QuitRequested()) return false;
+
+    if (shooting && frame == options.frames) {
+      tw::Image picture;
+      renderer->SetRenderTarget({});
+      if (!renderer->ReadPixels(picture) || !picture.WritePng(options.screenshot, true)) {
+        std::fprintf(stderr, "tidewell: cannot write the screenshot %s\n", options.screenshot.c_str());
+        exitCode = 1;
+      }
+      return false;
+    }
+    renderer->Present();
+    return true;
+  }
+};
+
 int RunWindowed(const WindowedOptions& options) {
   bool shooting = !options.screenshot.empty();
   if (shooting && options.frames < 1) {
     std::fprintf(stderr, "tidewell: --screenshot needs --frames N (N at least 1)\n");
     return 2;
   }
+  if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
+  // Screenshots always use the default window, so that pictures do not depend on the last session.
+  const bool remember = options.rememberWindow && !shooting;
+  const std::string settingsFile = remember ? tw::DataFolder::File(tw::WindowSettings::FileName) : "";
 
   tw::WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
+  wo.pixelScale = options.pixelScale;
+  if (remember) {
+    const tw::WindowSettings ws = tw::WindowSettings::Load(settingsFile);
+    wo.width = ws.width;
+    wo.height = ws.height;
+    wo.x = ws.x;
+    wo.y = ws.y;
+    wo.fullscreen = ws.fullscreen;
+  }
+  WindowedLoop loop{options, shooting};
   std::string error;
-  std::unique_ptr<tw::Window> window = tw::Window::Open(wo, &error);
-  if (!window) {
+  loop.window = tw::Window::Open(wo, &error);
+  if (!loop.window) {
     std::fprintf(stderr, "tidewell: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<tw::SdlRenderer> renderer = tw::CreateSdlRenderer(window->Handle(), !shooting, &error);
-  if (!renderer) {
+  loop.renderer = tw::CreateSdlRenderer(loop.window->Handle(), !shooting, &error);
+  if (!loop.renderer) {
     std::fprintf(stderr, "tidewell: cannot make a renderer: %s\n", error.c_str());
     return 1;
   }
-  auto toClip = [](tw::PictureRect p) { return tw::ClipRect{p.x, p.y, p.w, p.h}; };
-  renderer->SetViewport(toClip(window->Picture()));
+  tw::SdlRenderer& renderer = *loop.renderer;
+  renderer.SetViewport(WindowedLoop::ToClip(loop.window->Picture()));
   // The software renderer neither smooths edges nor filters textures: screenshots made with it are
-  // drawn at twice the size and filtered down. Screen then counts the larger picture's pixels.
-  const int supersample = shooting && renderer->DriverName() == "software" ? 2 : 1;
-  renderer->SetSupersample(supersample);
-  auto applyScreen = [&] {
-    tw::PictureRect p = window->Picture();
-    tw::Screen::SetSize(p.w * supersample, p.h * supersample);
-  };
-  applyScreen();
-  tw::Renderer::SetCurrent(renderer.get());
+  // drawn at twice the size and filtered down (unless the picture is already at twice the size).
+  // Screen then counts the larger picture's pixels.
+  loop.supersample = shooting && renderer.DriverName() == "software" && options.pixelScale < 2 ? 2 : 1;
+  renderer.SetSupersample(loop.supersample);
+  loop.ApplyScreen();
+  tw::Renderer::SetCurrent(&renderer);
   // Broken content throws out of here; the renderer must not stay installed once it is gone.
   struct Uninstall {
     ~Uninstall() { tw::Renderer::SetCurrent(nullptr); }
@@ -121,63 +198,46 @@ int RunWindowed(const WindowedOptions& options) {
     ~UninstallAudio() { tw::AudioOutput::SetCurrent(nullptr); }
   } uninstallAudio;
 
-  int exitCode = 0;
   {
     WindowedOptions withWindow = options;
-    withWindow.window = window->Handle();
-    std::unique_ptr<WindowedGame> game =
-        options.createGame ? options.createGame(withWindow) : std::make_unique<BareGame>(withWindow);
-    tw::Runtime& runtime = game->Runtime();
-    tw::RenderSystem renderSystem;
-    runtime.AddSystem(tw::Phase::Render, &renderSystem);
+    withWindow.window = loop.window->Handle();
+    loop.game = options.createGame ? options.createGame(withWindow) : std::make_unique<BareGame>(withWindow);
+    tw::Runtime& runtime = loop.game->Runtime();
+    runtime.AddSystem(tw::Phase::Render, &loop.renderSystem);
     runtime.SetTargetFrameRate(60);
-    game->Boot(options.scene);
+    loop.game->Boot(options.scene);
+    if (options.frameStats) loop.stats = std::make_unique<tw::FrameTimeStats>();
 
-    tw::InputQueue dropped;
-    double last = Now();
-    for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
-      double start = Now();
-      tw::InputQueue* input = game->Input();
-      bool open = window->PumpEvents(input ? *input : dropped);
-      dropped.Clear();
-      if (!open) break;
-      // Like a phone app: out of sight, the game stops (time, sound) until the window is back.
-      game->SetAway(window->Away());
-      if (window->Away()) {
-        window->WaitEvent(100);
-        last = Now();
-        --frame;
-        continue;
-      }
-      if (window->TakeResized()) renderer->SetViewport(toClip(window->Picture()));
-      applyScreen();
-
-      float dt = shooting ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
-      last = start;
-      runtime.Frame(dt);
-      game->AfterFrame();
-      if (game->QuitRequested()) break;
-
-      if (shooting && frame == options.frames) {
-        tw::Image picture;
-        renderer->SetRenderTarget({});
-        if (!renderer->ReadPixels(picture) || !picture.WritePng(options.screenshot, true)) {
-          std::fprintf(stderr, "tidewell: cannot write the screenshot %s\n", options.screenshot.c_str());
-          exitCode = 1;
-        }
-        break;
-      }
-      renderer->Present();
-      if (!shooting) Pace(start);
+    tw::FramePacer pacer(loop.window->RefreshRate(), renderer.Vsync() && renderer.DriverName() != "software");
+    loop.last = Now();
+    for (;;) {
+      const double start = Now();
+      if (!loop.Step()) break;
+      if (shooting) continue;
+      pacer.SetRefreshRate(loop.window->RefreshRate());
+      Wait(pacer.WaitAfterPresent(start, Now()));
     }
-    runtime.RemoveSystem(&renderSystem);
+    if (loop.stats) {
+      const tw::FrameTimeStats::Summary f = loop.stats->Summarise();
+      std::printf(
+          "{\"frameStats\":true,\"frames\":%d,\"refreshHz\":%d,\"vsync\":%s,\"meanMs\":%.3f,"
+          "\"stddevMs\":%.3f,\"minMs\":%.3f,\"p1Ms\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f}\n",
+          loop.stats->Count(), loop.window->RefreshRate(), pacer.WaitsOnVsync() ? "true" : "false", f.mean,
+          f.stddev, f.min, f.p1, f.p99, f.max);
+    }
+    runtime.RemoveSystem(&loop.renderSystem);
     runtime.DestroyAll();
+    loop.game.reset();
+  }
+  if (remember) {
+    if (tw::SaveStatus st = loop.window->Settings().Store(settingsFile); !st.Ok())
+      std::fprintf(stderr, "tidewell: cannot keep the window's settings in %s\n", settingsFile.c_str());
   }
   tw::Renderer::SetCurrent(nullptr);
   tw::AudioOutput::SetCurrent(nullptr);
-  renderer.reset();
-  window.reset();
-  return exitCode;
+  loop.renderer.reset();
+  loop.window.reset();
+  return loop.exitCode;
 }
 
 }  // namespace tidewell::app

@@ -40,10 +40,15 @@ struct WindowedOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string scene = "PreGame";
-  int width = 540;   ///< window points
-  int height = 960;  ///< window points
   /// The open window, set for createGame (platform services that act on it).
   SDL_Window* window = nullptr;
+  int width = 540;     ///< window points, when none is remembered
+  int height = 960;    ///< window points
+  int pixelScale = 1;  ///< pixels per window point where the platform does not scale (see WindowOptions)
+  /// Opens the window as the last session left it (size, place, fullscreen) and keeps it at the
+  /// end, in the data folder's window settings file. Screenshot runs never do.
+  bool rememberWindow = true;
+  bool frameStats = false;  ///< prints the frame-time spread as one JSON line at the end
   /// Builds the game. Empty: a bare runtime with only the engine's render components, booting
   /// content/Scenes/<scene> (enough for RenderDemo).
   std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;
@@ -53,7 +58,8 @@ struct WindowedOptions {
 /// engine's: "DemoOrbit". Safe to call more than once.
 void RegisterDemoComponents();
 
-/// Opens the window (portrait, resizable, vsync), runs frames with the measured frame time (the
+/// Opens the window (portrait, resizable, vsync; F11 or Alt+Enter toggles borderless fullscreen),
+/// runs frames paced to the display's refresh rate with the measured frame time (the
 /// runtime clamps it; screenshot runs use exactly 1/60 s a frame so that the picture does not depend
 /// on the machine's speed) until the window closes or `frames` have run. Exit codes: 0 done,
 /// 1 no window or renderer could be made, or the screenshot could not be written, 2 bad options.

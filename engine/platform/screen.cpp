@@ -28,13 +28,21 @@ std::optional<Vec2> Screen::DisplayMetricsDpi() { return metricsDpi; }
 
 void Screen::SetDisplayMetricsDpi(std::optional<Vec2> value) { metricsDpi = value; }
 
-PictureRect Screen::FitPicture(int w, int h, float maxAspect) {
+PictureRect Screen::FitPicture(int w, int h, float maxAspect, float minAspect) {
   w = w < 1 ? 1 : w;
   h = h < 1 ? 1 : h;
-  if (!(maxAspect > 0) || static_cast<float>(w) <= static_cast<float>(h) * maxAspect) return {0, 0, w, h};
-  int pw = static_cast<int>(std::lround(static_cast<float>(h) * maxAspect));
-  pw = pw < 1 ? 1 : pw;
-  return {(w - pw) / 2, 0, pw, h};
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (maxAspect > 0 && fw > fh * maxAspect) {
+    int pw = static_cast<int>(std::lround(fh * maxAspect));
+    pw = pw < 1 ? 1 : pw;
+    return {(w - pw) / 2, 0, pw, h};
+  }
+  if (minAspect > 0 && fw < fh * minAspect) {
+    int ph = static_cast<int>(std::lround(fw / minAspect));
+    ph = ph < 1 ? 1 : ph;
+    return {0, (h - ph) / 2, w, ph};
+  }
+  return {0, 0, w, h};
 }
 
 void Screen::Reset() {

@@ -42,8 +42,9 @@ class Screen {
 
   /// The picture inside a drawable area of `width` x `height` pixels: the whole area, unless it is
   /// wider than `maxAspect` (width / height, the game's design shape) allows; then a centred
-  /// picture of that shape, full height, with bars left and right.
-  static PictureRect FitPicture(int width, int height, float maxAspect);
+  /// picture of that shape, full height, with bars left and right. Likewise an area narrower than
+  /// `minAspect` (0: no limit) gets a centred full-width picture with bars above and below.
+  static PictureRect FitPicture(int width, int height, float maxAspect, float minAspect = 0);
 
   /// Back to the headless screen.
   static void Reset();

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/input/input_event.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/window_settings.h"
 
 struct SDL_Window;
 
@@ -17,10 +19,20 @@ struct WindowOptions {
   std::string title = "Tidewell";
   int width = 540;   ///< window points
   int height = 960;  ///< window points
+  std::optional<int> x,
+      y;  ///< top-left corner on the desktop (points); centred when unset or off every display
+  bool fullscreen = false;  ///< opens as a borderless window over the whole display
   bool resizable = true;
   bool highDpi = true;
+  /// Pixels per window point where the platform does not scale windows itself (X11): 2 opens a
+  /// 540 x 960 point window as 1080 x 1920 pixels. Platforms that scale (a larger drawable than the
+  /// window) multiply on top of it.
+  int pixelScale = 1;
   /// The widest picture shape (width / height); a wider window shows bars left and right.
   float maxAspect = 9.0f / 16.0f;
+  /// The narrowest picture shape, that of the tallest phones; a taller window shows bars above and
+  /// below rather than a picture whose texts no longer fit across it.
+  float minAspect = 9.0f / 21.0f;
 };
 
 /// A window event as the pump sees it, without SDL's types (so that tests can feed the translator).
@@ -39,7 +51,8 @@ struct WindowEvent {
     FingerDown,
     FingerMove,
     FingerUp,
-    Back,  ///< Escape or the system back key went down (not a repeat)
+    Back,              ///< Escape or the system back key went down (not a repeat)
+    ToggleFullscreen,  ///< F11 or Alt+Enter went down (not a repeat); the window handles it
   };
   Kind kind = Kind::Other;
   int button = 1;          ///< mouse buttons: 1 is the left one
@@ -108,6 +121,7 @@ class EventTranslator {
         break;
       }
       case K::Back: queue.Push(InputEventType::Back, 0, 0, 0); break;
+      case K::ToggleFullscreen:
       case K::Other: break;
     }
     return false;
@@ -152,6 +166,16 @@ class Window {
   virtual bool Away() const = 0;
   /// Sleeps until an event arrives or `milliseconds` pass (while away: no busy frames).
   virtual void WaitEvent(int milliseconds) = 0;
+
+  /// Borderless fullscreen on the window's display, or back to the window it was before (same
+  /// size and place). The picture stays portrait, centred between bars.
+  virtual void SetFullscreen(bool on) = 0;
+  virtual bool Fullscreen() const = 0;
+  /// What to remember of the window: its size and place when not fullscreen (points) and whether
+  /// it is fullscreen now.
+  virtual WindowSettings Settings() const = 0;
+  /// The refresh rate of the window's display in Hz (60 when the platform does not say).
+  virtual int RefreshRate() const = 0;
 };
 
 }  // namespace tw

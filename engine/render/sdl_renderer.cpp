@@ -52,6 +52,10 @@ class SdlRendererImpl final : public SdlRenderer {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
   }
+  bool Vsync() const override {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
   SDL_Renderer* Handle() const override { return renderer_; }
 
   int OutputWidth() const override { return viewport_.w * ss_; }
@@ -186,7 +190,9 @@ class SdlRendererImpl final : public SdlRenderer {
     int w = TargetWidth(), h = TargetHeight();
     if (w <= 0 || h <= 0) return false;
     out.Reset(w, h);
-    SDL_Rect all{0, 0, w, h};
+    // SDL takes the rectangle in the output's pixels and cuts it to the viewport: the screen's
+    // picture starts where the viewport does (beside any bars).
+    SDL_Rect all{target_ ? 0 : viewport_.x, target_ ? 0 : viewport_.y, w, h};
     if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, out.Data(), w * 4) != 0) return false;
     return true;
   }

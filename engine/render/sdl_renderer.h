@@ -25,6 +25,8 @@ class SdlRenderer : public Renderer {
   virtual void SetSupersample(int factor) = 0;
   /// The SDL driver in use ("software", "opengl", ...).
   virtual std::string DriverName() const = 0;
+  /// True when the driver says presenting waits for the display's refresh.
+  virtual bool Vsync() const = 0;
   virtual SDL_Renderer* Handle() const = 0;
 };
 

@@ -61,7 +61,7 @@ class WindowShapeTest : public ScenarioTest {
   }
 };
 
-constexpr const char* Title = "/UI/Main/PreGame/Title";
+constexpr const char* Title = "/UI/Main/Title/Text";
 constexpr const char* Hint = "/Game/TutorialHand/Hint/Text";
 
 TEST_F(WindowShapeTest, TitleAndHintStayOnScreenWhenTheWindowNarrows) {

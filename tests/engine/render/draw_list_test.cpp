@@ -92,7 +92,7 @@ TEST(NullRenderer, CountsSubmissionsAndKeepsSizesOnly) {
   EXPECT_EQ(r->Stats().framesBegun, 2);
 }
 
-TEST(Screen, APictureTooWideForTheDesignGetsBars) {
+TEST(Screen, APictureTooWideOrTooTallForTheDesignGetsBars) {
   struct Case {
     int w, h;
     tw::PictureRect expected;
@@ -104,11 +104,15 @@ TEST(Screen, APictureTooWideForTheDesignGetsBars) {
       {541, 960, {0, 0, 540, 960}},
       {1920, 1080, {656, 0, 608, 1080}},
       {0, 0, {0, 0, 1, 1}},
+      {360, 840, {0, 0, 360, 840}},     // exactly 9:21
+      {409, 1182, {0, 114, 409, 954}},  // taller than any phone: bars above and below
+      {180, 1000, {0, 290, 180, 420}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    EXPECT_EQ(tw::Screen::FitPicture(c.w, c.h, 9.0f / 16.0f), c.expected);
+    EXPECT_EQ(tw::Screen::FitPicture(c.w, c.h, 9.0f / 16.0f, 9.0f / 21.0f), c.expected);
   }
+  EXPECT_EQ(tw::Screen::FitPicture(409, 1182, 9.0f / 16.0f), (tw::PictureRect{0, 0, 409, 1182}));  // no limit
 }
 
 TEST(Screen, DotsPerInchFallBackWhenThePlatformCannotTell) {
