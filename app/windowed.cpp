@@ -117,7 +117,8 @@ struct WindowedLoop {
     ApplyScreen();
 
     float dt = shooting ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
-    if (stats && frame > 1) stats->Add(start - last);
+    // The first second loads scenes and fills caches; the spread is that of the frames after it.
+    if (stats && frame > 60) stats->Add(start - last);
     last = start;
     tw::Runtime& runtime = game->Runtime();
     runtime.Frame(dt);

@@ -48,7 +48,8 @@ struct WindowedOptions {
   /// Opens the window as the last session left it (size, place, fullscreen) and keeps it at the
   /// end, in the data folder's window settings file. Screenshot runs never do.
   bool rememberWindow = true;
-  bool frameStats = false;  ///< prints the frame-time spread as one JSON line at the end
+  bool frameStats =
+      false;  ///< prints the spread of frame times after the first second as one JSON line at the end
   /// Builds the game. Empty: a bare runtime with only the engine's render components, booting
   /// content/Scenes/<scene> (enough for RenderDemo).
   std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;
