@@ -1,40 +1,67 @@
-// The heroine shop as the screen flow sees it: a field object beside the pre-game view, slid in
-// and out with its interface panel (the canvas child "Zuzuvazozu").
+// The heroine shop: a grid of 24 egg slots one view to the right of the pre-game, slid in and out
+// with its interface panel (the canvas child "Zuzuvazozu").
 //
-// Scene contract (content/Prefabs/Shop.json, a root of the "Game" scene): this component on the
-// root; `stdPositionX` is the object's local x while the shop is closed. The panel
-// (content/Prefabs/UI/ShopPanel.json) has a back button "Back" that calls GoBackToGame.
-// What it does today: UpdateAndShow and Hide only record whether the shop is in view; it holds no
-// egg slots.
+// Scene contract (content/Prefabs/Shop.json, a child of the camera rig): this component on the
+// root with the child "Selector" (the marker on the worn heroine's slot); `slotTemplate`
+// ("Prefabs/ShopSlot") is copied 24 times under it at the end of the first frame, in shop order,
+// the catalogue repeating when it holds fewer heroines. The panel's back button calls GoBackToGame.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+namespace tw {
+class Prefab;
+}
 
 namespace tidewell {
 
+class CameraController;
+class ShopSlot;
 class UiController;
 
 class Shop : public tw::Component {
  public:
-  /// Local x of the shop's object while the shop is closed, world units.
-  float StdPositionX() const { return stdPositionX; }
-  /// The view is sliding to the shop: show the current state of every slot.
-  void UpdateAndShow();
-  /// The view has slid back: the shop is out of sight.
-  void Hide();
-  /// The panel's back button: slide back to the game.
-  void GoBackToGame();
-  bool Shown() const { return shown; }
+  static constexpr int SlotCount = 24;
 
-  /// Fields: "stdPositionX" (world units), "ui" (the object holding the UiController).
+  /// Local x of the shop while it is closed: one view width (at the pre-game zoom) to the right.
+  float StdPositionX() const { return stdPositionX; }
+  /// The view is sliding to the shop: every slot shows its state and takes touches.
+  void UpdateAndShow();
+  /// Out of sight: the shop's object off.
+  void Hide();
+  /// Leave the shop (the back button, the back key, wearing a heroine).
+  void GoBackToGame();
+  /// Moves the selector to a slot's local position.
+  void SetSelector(tw::Vec3 localPosition);
+  bool Shown() const { return shown; }
+  bool Closing() const { return closing; }
+  const std::vector<ShopSlot*>& Slots() const { return slots; }
+
+  /// Fields: "slotsPerRow", "startY" (world units), "distance" (column and row spacing, world
+  /// units), "slotTemplate", "ui" (the object holding the UiController; found at "/UI" when left
+  /// out).
   void ReadFields(const tw::Fields& fields) override;
   void OnCreate() override;
-  bool WantsUpdate() const override { return false; }
+  void OnUpdate() override;
   bool WantsLateUpdate() const override { return false; }
 
  private:
-  UiController* ui = nullptr;
-  float stdPositionX = 6;
+  tw::Routine BuildAfterFirstFrame();
+
+  int slotsPerRow = 4;
+  float startY = 2.5f;
+  tw::Vec2 distance{1.05f, 1.1f};
+  const tw::Prefab* slotTemplate = nullptr;
+  tw::GameObject* selector = nullptr;  // part of my template
+  CameraController* camera = nullptr;  // among my parents
+  UiController* uiController = nullptr;
+  float stdPositionX = 0;
+  std::vector<ShopSlot*> slots;  // children made by me
+  bool closing = false;
   bool shown = false;
 };
 

@@ -219,7 +219,18 @@ float EssenceTweener::TweenAllEssenceAfterGameOver(const std::vector<PlayerEssen
   return c + 0.05f * static_cast<float>(clones);
 }
 
-float EssenceTweener::DualTweenFromUiMission(tw::Vec2 screenPoint, tw::Vec2 screenCenter, float delay) {
+void EssenceTweener::HoldBackCounter(int amount) {
+  if (IngamePickups* counter = pickupCounter.Get()) counter->HoldBack(amount);
+}
+
+UiEssence::OnComplete EssenceTweener::ShowOne() {
+  return [this] {
+    if (IngamePickups* counter = pickupCounter.Get()) counter->RevealOne();
+  };
+}
+
+float EssenceTweener::DualTweenFromUiMission(tw::Vec2 screenPoint, tw::Vec2 screenCenter, float delay,
+                                             bool booked) {
   UiEssence* e = Acquire(screenPoint, {0.3f, 0.3f, 1});
   const float d = tw::Random::Range(0.8f, 2.0f);
   const float k = tw::Random::Range(1.0f, 1.3f);
@@ -227,7 +238,7 @@ float EssenceTweener::DualTweenFromUiMission(tw::Vec2 screenPoint, tw::Vec2 scre
   const float pitch = CountInRow(delay, sound);
   (void)sound;  // the burst always sounds
   if (!e) {
-    BlindFlight(BurstRealSeconds + delay, AddOne());
+    BlindFlight(BurstRealSeconds + delay, booked ? ShowOne() : AddOne());
     return delay + BurstRealSeconds + FlightDuration;
   }
   const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1.0f;
@@ -244,10 +255,10 @@ float EssenceTweener::DualTweenFromUiMission(tw::Vec2 screenPoint, tw::Vec2 scre
   e->SetBurst(move, grow);
   tw::Ref<UiEssence> flight(e);
   tw::Tween::DelayedCall(BurstRealSeconds,
-                         [this, flight, delay, pitch] {
+                         [this, flight, delay, pitch, booked] {
                            if (UiEssence* f = flight.Get())
                              f->StartTween(FlightEnd::AtUi(mainUiEssence.Get()), PlayerEssence::State::One,
-                                           delay, AddOne(), pitch, true);
+                                           delay, booked ? ShowOne() : AddOne(), pitch, true);
                          })
       .SetTimeBase(tw::TimeBase::Unscaled)
       .SetLink(&gameObject());

@@ -67,7 +67,12 @@ class EssenceTweener final : public tw::Service<EssenceTweener> {
   /// One unit bursts out of the mission panel at `screenPoint` (away from `screenCenter`, both
   /// pixels from the screen's lower-left corner) and after 0.2 s of real time flies to the main
   /// counter, adding one essence. Returns `delay` + 0.45 s.
-  float DualTweenFromUiMission(tw::Vec2 screenPoint, tw::Vec2 screenCenter, float delay);
+  /// With `booked`, the essence is already in the profile (see HoldBackCounter) and the landing only
+  /// shows it on the counter.
+  float DualTweenFromUiMission(tw::Vec2 screenPoint, tw::Vec2 screenCenter, float delay, bool booked = false);
+  /// `amount` essence was booked into the profile ahead of its flights: the counter keeps showing
+  /// the balance without it until each booked flight lands.
+  void HoldBackCounter(int amount);
 
   /// Where an element of a canvas, or an object of the field, shows on screen (pixels from the
   /// lower-left corner).
@@ -104,6 +109,7 @@ class EssenceTweener final : public tw::Service<EssenceTweener> {
   /// The row rule: counts this flight, gives its pitch and whether it sounds.
   float CountInRow(float delay, bool& sound);
   UiEssence::OnComplete AddOne();
+  UiEssence::OnComplete ShowOne();
   float PayFrom(tw::GameObject* counter, tw::Vec3 receiverWorldPoint, float delay,
                 UiEssence::OnComplete callback);
 

@@ -28,10 +28,16 @@ void IngamePickups::WithDrawFromCount() {
   UpdateCounter();
 }
 
+void IngamePickups::RevealOne() {
+  if (heldBack > 0) heldBack -= 1;
+  UpdateCounter();
+  if (animator) animator->Play("ui_essence_counter_tick", 0, 0.0f);
+}
+
 void IngamePickups::UpdateCounter() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  const int essence = gm->Essence();
+  const int essence = gm->Essence() - heldBack > 0 ? gm->Essence() - heldBack : 0;
   if (essence == shown || !text) return;
   shown = essence;
   char buffer[16];

@@ -19,8 +19,13 @@ class IngamePickups : public tw::Component {
   void AddToCount();
   /// One essence out of the profile, the text refreshed.
   void WithDrawFromCount();
-  /// The text becomes the profile's balance (nothing without a profile).
+  /// The text becomes the profile's balance less what is held back (nothing without a profile).
   void UpdateCounter();
+  /// `amount` essence already booked into the profile whose flights are still on their way: the
+  /// number shown stays below the balance by what has not landed yet.
+  void HoldBack(int amount) { heldBack += amount > 0 ? amount : 0; }
+  /// One held-back essence has landed: shown now, with the tick.
+  void RevealOne();
   /// The number shown now.
   int Shown() const { return shown; }
 
@@ -33,6 +38,7 @@ class IngamePickups : public tw::Component {
   tw::TextGraphic* text = nullptr;
   tw::Animator* animator = nullptr;
   int shown = -1;
+  int heldBack = 0;
 };
 
 }  // namespace tidewell

@@ -4,6 +4,9 @@
 
 #include "engine/content/component_registry.h"
 #include "game/progress/shop.h"
+#include "game/progress/shop_panel.h"
+#include "game/progress/shop_slot.h"
+#include "game/progress/warp_egg.h"
 #include "game/rewards/ui_essence.h"
 #include "game/ui/hand_animation.h"
 #include "game/ui/ingame_level.h"
@@ -38,6 +41,10 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<SaveNotice>("SaveNotice");
   ComponentRegistry::Register<UiMissions>("UiMissions");
   ComponentRegistry::Register<Shop>("Shop");
+  ComponentRegistry::Register<ShopSlot>("ShopSlot");
+  ComponentRegistry::Register<ShopEssence>("ShopEssence");
+  ComponentRegistry::Register<ShopUi>("ShopUi");
+  ComponentRegistry::Register<WarpEgg>("WarpEgg");
   ComponentRegistry::Register<UiEssence>("UiEssence");
 }
 

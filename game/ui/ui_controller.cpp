@@ -69,7 +69,7 @@ void UiController::OnStart() {
     shopPanel->anchoredPosition.x = shopPanel->ParentRect() ? shopPanel->ParentRect()->Size().x : 0.0f;
   GameManager* gm = GameManager::Instance();
   if (gm && gm->ShowMissions() && missions) {
-    missions->Play("ui_missions_idle");
+    missions->PlayAnimation(UiMissions::IdleState);
     missionIsOn = true;
   }
 }
@@ -101,8 +101,8 @@ void UiController::PlayScreen(std::string_view state) {
 
 void UiController::OnIngame() {
   if (ScreenState() != "ui_game_idle") PlayScreen("ui_game");
-  if (missions && !missions->IsPlayingAnimation("ui_missions_hidden")) {
-    missions->Play("ui_missions_hidden");
+  if (missions && !missions->IsPlayingAnimation()) {
+    missions->PlayAnimation(UiMissions::HiddenState);
     missionIsOn = false;
   }
   if (PreGameOffer* w = WarpEgg()) w->HideOnPlay();

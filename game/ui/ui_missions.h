@@ -1,22 +1,18 @@
-// The mission panel of the main screen, as the screen flow drives it.
-//
-// Scene contract (content/Prefabs/UI/MissionPanel.json, placed at "Main/MissionsAnimator" of the
-// canvas): the object "MissionsAnimator" holds the Animator with the states "ui_missions_idle"
-// (shown, at rest), "ui_missions_hidden" (off screen) and "ui_missions_enter" (sliding in); its
-// child "Missions" holds this component. The panel shows the current mission's text.
-//
-// What the panel does today: ShowMissions slides it in, shows the current mission and, after
-// `countSeconds` of real time, hands back to the run controller (Game.OnDoneCountingMission) as
-// the counting panel does when its count and pay-out are over. UpdateMission evaluates the current
-// mission and hands back at once.
+// The mission panel: the current mission's text, number and progress bar; after each run it counts
+// the run into the mission and ends in a completion (with its payout), a failure, or a stand.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/tween/tween.h"
 
 namespace tw {
 class Animator;
+class RectTransform;
 class TextGraphic;
 }  // namespace tw
 
@@ -24,41 +20,88 @@ namespace tidewell {
 
 class Game;
 
+/// On "MissionsAnimator/Missions" under the main panel. The panel's animator is on its parent
+/// ("MissionsAnimator"), whose clips move the panel; their events call StartCompleteEssence (in
+/// "ui_missions_complete"), DoFailZeroing and, at the end, OnFailEnded (in "ui_missions_fail").
+/// Parts found when created: "Content/Description", "Content/Bar/Progress",
+/// "Content/Bar/Mask/Progress", "Content/Back/Mission/MissionNumber", "Content/Bar/Mask" (its width
+/// shows the progress) and "Content/Back" (the centre of the payout burst).
+///
+/// Every pass started by ShowMissions ends in exactly one finish, which posts achievements, saves
+/// and hands back to the run controller (Game::OnDoneCountingMission).
 class UiMissions : public tw::Component {
  public:
-  /// After a run (best level above 5): the panel enters, counts, and hands back to the run controller.
-  void ShowMissions();
-  /// Whether the panel's animator is in `state`.
-  bool IsPlayingAnimation(std::string_view state) const;
-  /// Plays `state` of the panel's animator from its start.
-  void Play(std::string_view state);
-  /// Options open: remembers whether the panel was at rest in "ui_missions_idle" and jumps to
-  /// "ui_missions_hidden".
-  void InstantHideAndCache();
-  /// Options closed: enters again when it was at rest when they opened.
-  void InstantShowFromCache();
-  /// Shows the current mission; with `evaluate` counts the latest reports into it first and then
-  /// hands back to the run controller.
-  void UpdateMission(bool evaluate);
+  static constexpr std::string_view IdleState = "ui_missions_idle";
+  static constexpr std::string_view EnterState = "ui_missions_enter";
+  static constexpr std::string_view HiddenState = "ui_missions_hidden";
+  static constexpr std::string_view CompleteState = "ui_missions_complete";
+  static constexpr std::string_view FailState = "ui_missions_fail";
+  static constexpr float BarWidth = 500;        ///< canvas units at full progress
+  static constexpr float BarHeight = 100;       ///< canvas units
+  static constexpr float SoundSpacing = 0.05f;  ///< seconds of real time between progress sounds
 
-  /// The run controller handed back to (the screen flow sets it when created).
+  /// After a run: activates the mission manager, slides the panel in and counts after 0.5 s.
+  void ShowMissions();
+  /// Shows the current mission; with `evaluate`, first counts the reported run into it and plays
+  /// the count, ending in a finish.
+  void UpdateMission(bool evaluate);
+  void PlayAnimation(std::string_view state);
+  /// Whether the panel is in "ui_missions_hidden".
+  bool IsPlayingAnimation() const { return InState(HiddenState); }
+  /// Whether the panel's animator is in `state` (layer 0).
+  bool InState(std::string_view state) const;
+  /// The options screen opens: remembers whether the panel was at rest, and hides it.
+  void InstantHideAndCache();
+  /// The options screen closes: slides the panel back in if it was at rest.
+  void InstantShowFromCache();
+
+  // Animation events.
+  void StartCompleteEssence();
+  void DoFailZeroing();
+  void OnFailEnded();
+
+  /// The run controller handed back to; the screen flow sets it when created.
   void SetGame(Game* g) { game = g; }
 
-  /// Fields: "countSeconds" (real seconds).
-  void ReadFields(const tw::Fields& fields) override;
+  /// The value the bar shows now.
+  std::int32_t CurrentScore() const { return currentScore; }
+  /// Finishes so far (tests: one per pass).
+  int Finishes() const { return finishes; }
+
   void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
   bool WantsUpdate() const override { return false; }
   bool WantsLateUpdate() const override { return false; }
 
  private:
-  tw::Animator* PanelAnimator() const;
-  void ShowText();
-  tw::Routine HandBack();
+  tw::Routine UpdateAfterEnter();
+  tw::Routine AfterCount(std::int32_t end, std::int32_t goal, int type);
+  tw::Routine AfterPayout(float secondsUntilLanded);
+  void CountUp(std::int32_t end, std::int32_t goal, int type);
+  void ReportProgress(std::int32_t score, std::int32_t goal);
+  void SetScore(std::int32_t score, std::int32_t goal);
+  void SetEndScore();
+  tw::Vec2 BurstSpread() const;
+  void SetProgressText(std::string_view text);
+  void DoneCountingMission();
 
   Game* game = nullptr;
-  tw::TextGraphic* text = nullptr;
-  float countSeconds = 1.0f;
-  bool wasIdle = false;
+  tw::Animator* animator = nullptr;  // on the parent, "MissionsAnimator"
+  tw::TextGraphic* description = nullptr;
+  tw::TextGraphic* progressLight = nullptr;
+  tw::TextGraphic* progressDark = nullptr;
+  tw::TextGraphic* missionNr = nullptr;
+  tw::RectTransform* bar = nullptr;
+  std::int32_t currentScore = 0;
+  std::int32_t previousProgressScore = 0;
+  tw::GameObject* back = nullptr;
+  double lastProgressSfxPlayTime = 0;  ///< unscaled real time
+  bool instantHideCache = false;
+
+  bool passOpen = false;  // a pass started by UpdateMission(true) has not finished yet
+  int finishes = 0;
+  tw::Tween countTween;
 };
 
 }  // namespace tidewell

@@ -65,13 +65,13 @@ TEST_F(ScreenFlowTest, AReturningPlayersRunsThroughEveryScreen) {
   Store({.bestLevel = 12, .bestPoints = 5});
   Boot();
   EXPECT_EQ(ui().ScreenState(), "ui_main");
-  EXPECT_TRUE(Missions().IsPlayingAnimation("ui_missions_idle"));
+  EXPECT_TRUE(Missions().InState("ui_missions_idle"));
   EXPECT_TRUE(ui().MissionIsOn());
   EXPECT_TRUE(At("/UI/Main/Buttons")->ActiveInHierarchy());
 
   StartRun();
   EXPECT_EQ(ui().ScreenState(), "ui_game");
-  EXPECT_TRUE(Missions().IsPlayingAnimation("ui_missions_hidden"));
+  EXPECT_TRUE(Missions().InState("ui_missions_hidden"));
   EXPECT_FALSE(ui().MissionIsOn());
   StepSeconds(0.5f);
   EXPECT_FALSE(At("/UI/Main")->ActiveSelf()) << "no menu within reach during a run";
@@ -93,7 +93,7 @@ TEST_F(ScreenFlowTest, AReturningPlayersRunsThroughEveryScreen) {
   // The mission panel counts, then the pre-game: the card stays up over the buttons.
   ASSERT_TRUE(StepUntil([&] { return ui().MissionIsOn(); }));
   BackToPreGame();
-  EXPECT_TRUE(Missions().IsPlayingAnimation("ui_missions_idle"));
+  EXPECT_TRUE(Missions().InState("ui_missions_idle"));
   EXPECT_EQ(ui().ScreenState(), "ui_gameover");
 
   // A worse run: no badge, the crown back, the best kept.
@@ -111,7 +111,7 @@ TEST_F(ScreenFlowTest, AReturningPlayersRunsThroughEveryScreen) {
 TEST_F(ScreenFlowTest, ANewPlayerSeesNoMissionPanel) {
   Boot();
   EXPECT_FALSE(ui().MissionIsOn());
-  EXPECT_TRUE(Missions().IsPlayingAnimation("ui_missions_hidden"));
+  EXPECT_TRUE(Missions().InState("ui_missions_hidden"));
 }
 
 TEST_F(ScreenFlowTest, TheShopSlidesTheViewAsideAndBack) {
@@ -131,7 +131,7 @@ TEST_F(ScreenFlowTest, TheShopSlidesTheViewAsideAndBack) {
   EXPECT_NEAR(camera().transform().LocalPosition().x, startX + v, 1e-3f);
   EXPECT_FALSE(ui().Sliding());
   EXPECT_FALSE(game().InputAllowed());
-  EXPECT_NEAR(tw::GameObject::Find("/Shop")->transform().LocalPosition().x, 0, 1e-4f);
+  EXPECT_NEAR(tw::GameObject::Find("/CameraRig/Shop")->transform().LocalPosition().x, 0, 1e-4f);
   EXPECT_TRUE(At("/UI/Zuzuvazozu")->ActiveSelf());
   std::ifstream events(testHost->dir.Path() / "analytics.jsonl");
   std::stringstream lines;
@@ -214,7 +214,7 @@ TEST_F(ScreenFlowTest, TheSoundToggleSavesOnlyWhenChangedAndIsRememberedAfterARe
   EXPECT_FALSE(At("/UI/Main/OptionsAnimator")->ActiveSelf());
   EXPECT_EQ(ui().ScreenState(), "ui_options_exit");
   StepSeconds(0.3f);
-  EXPECT_TRUE(Missions().IsPlayingAnimation("ui_missions_idle")) << "the panel comes back";
+  EXPECT_TRUE(Missions().InState("ui_missions_idle")) << "the panel comes back";
 
   // A new start on the same save folder shows the sound off.
   const std::filesystem::path folder = testHost->dir.Path();

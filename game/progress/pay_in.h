@@ -1,0 +1,48 @@
+// Paying essence into an egg by holding a finger on it: the pace of the flights, shared by the shop's
+// egg slots and the warp egg. 33 essences a second, ten times that past 25, two a frame past 100.
+#pragma once
+
+#include <cstdint>
+
+namespace tidewell {
+
+/// The unreported part of a hold: how many essences were sent since the last report to the
+/// profile, and when the last one left. One per egg being paid into.
+struct PayIn {
+  static constexpr float TimeBetweenEssence = 0.03f;       ///< seconds of real time, the first 25 sends
+  static constexpr float FastTimeBetweenEssence = 0.003f;  ///< seconds, past 25 sends
+  static constexpr std::int32_t FastAfter = 25;            ///< sends since the last report
+  static constexpr std::int32_t DoubleAfter = 100;         ///< from here two sends a frame
+
+  std::int32_t paidSinceLastSave = 0;  ///< sent since the last report
+  double lastEssenceTime = 0;          ///< unscaled real time of the last send
+
+  /// One frame of a held finger at real time `now`: sends while `canSend()` allows (the price is
+  /// not reached and the balance holds an essence), each send through `send()`. At most one send a
+  /// frame, two once more than 100 were sent since the last report. Returns how many were sent.
+  template <class CanSend, class Send>
+  int Step(double now, CanSend&& canSend, Send&& send) {
+    const float interval = paidSinceLastSave > FastAfter ? FastTimeBetweenEssence : TimeBetweenEssence;
+    if (now < lastEssenceTime + interval || !canSend()) return 0;
+    int sent = 0;
+    const auto one = [&] {
+      send();
+      lastEssenceTime = now;
+      paidSinceLastSave += 1;
+      ++sent;
+    };
+    one();
+    if (paidSinceLastSave > DoubleAfter && canSend()) one();
+    return sent;
+  }
+  /// Starts a new hold.
+  void Begin() { paidSinceLastSave = 0; }
+  /// Takes the sends to report, leaving none.
+  std::int32_t TakeUnreported() {
+    const std::int32_t n = paidSinceLastSave;
+    paidSinceLastSave = 0;
+    return n;
+  }
+};
+
+}  // namespace tidewell
