@@ -120,6 +120,7 @@ void UiMissions::CountUp(std::int32_t end, std::int32_t goal, int type) {
   // Computed in floating point: a step of one takes no time, eleven steps or more 0.4 s.
   const float steps = static_cast<float>(end - currentScore - 1);
   const float duration = std::min(1.0f, steps / 10.0f) * 0.4f;
+  lastCountSeconds = duration;
   previousProgressScore = currentScore;
   countTween.Kill();
   countTween = tw::Tween::To([this] { return currentScore; },

@@ -65,6 +65,8 @@ class UiMissions : public tw::Component {
 
   /// The value the bar shows now.
   std::int32_t CurrentScore() const { return currentScore; }
+  /// Seconds of the latest count up.
+  float LastCountSeconds() const { return lastCountSeconds; }
   /// Finishes so far (tests: one per pass).
   int Finishes() const { return finishes; }
 
@@ -101,6 +103,7 @@ class UiMissions : public tw::Component {
 
   bool passOpen = false;  // a pass started by UpdateMission(true) has not finished yet
   int finishes = 0;
+  float lastCountSeconds = 0;
   tw::Tween countTween;
 };
 

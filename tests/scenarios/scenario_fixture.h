@@ -38,6 +38,8 @@ struct StoredProfile {
   int bestPoints = 0;                             ///< "high_score_points"
   int essence = 0;                                ///< "essence"
   std::optional<int> missionIndex;                ///< the standard pack's current mission, when given
+  int missionScore = 0;                           ///< its progress (with missionIndex)
+  std::map<std::string, std::int32_t> heroines;   ///< "heroines" besides the two every profile owns
   std::map<std::string, std::int32_t> shortcuts;  ///< "shortcuts": id to essence paid (9999999 open)
 };
 
@@ -62,7 +64,8 @@ class ScenarioTest : public ::testing::Test {
     w.Write(SaveGameManager::Identifier(SaveGameManager::EssenceTag), p.essence);
     if (p.missionIndex)
       w.Write(SaveGameManager::Identifier(SaveGameManager::MissionStandardTag),
-              std::map<std::string, std::int32_t>{{"score", 0}, {"index", *p.missionIndex}});
+              std::map<std::string, std::int32_t>{{"score", p.missionScore}, {"index", *p.missionIndex}});
+    if (!p.heroines.empty()) w.Write(SaveGameManager::Identifier(SaveGameManager::HeroinesTag), p.heroines);
     if (!p.shortcuts.empty())
       w.Write(SaveGameManager::Identifier(SaveGameManager::ShortcutsTag), p.shortcuts);
     ASSERT_TRUE(w.Commit().Ok());
