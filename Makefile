@@ -11,7 +11,7 @@ DEBIAN_PACKAGES := cmake g++ make pkgconf git libsdl2-dev libsdl2-ttf-dev libbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test deps configure build test-sanitize bench clean
+.PHONY: play test deps configure build test-sanitize bench bench-startup dist clean
 
 # Without a display (a server, a container) the game runs headless with the bot instead.
 play: build
@@ -46,6 +46,14 @@ test-sanitize: deps
 
 bench: build
 	./$(BUILD_DIR)/bench_frame_cost
+
+# The windowed start beside an empty SDL window: time to the first frame and peak memory.
+bench-startup: build
+	BUILD_DIR=$(BUILD_DIR) JOBS=$(JOBS) bench/startup.sh
+
+# A versioned tarball of the installed game: build/tidewell-<version>-linux-<arch>.tar.gz.
+dist: build
+	cmake --build $(BUILD_DIR) --target dist
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "app/bot.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
+#include "engine/content/content.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
 #include "game/flow/content_check.h"
@@ -112,8 +114,14 @@ int RunHeadless(const Options& options) {
   int frames = options.frames < 0 ? 600 : options.frames;
   game.Step(frames);
   tw::Runtime& rt = game.Runtime();
-  std::printf("{\"frames\":%d,\"scene\":\"%s\",\"sceneLoads\":%d,\"components\":%zu}\n", rt.Time().frameCount,
-              rt.SceneName().c_str(), rt.SceneLoadCount(), rt.ComponentCount());
+  std::string content;
+  for (char c : tw::Content::Root()) {
+    if (c == '"' || c == '\\') content += '\\';
+    content += c;
+  }
+  std::printf("{\"frames\":%d,\"scene\":\"%s\",\"sceneLoads\":%d,\"components\":%zu,\"content\":\"%s\"}\n",
+              rt.Time().frameCount, rt.SceneName().c_str(), rt.SceneLoadCount(), rt.ComponentCount(),
+              content.c_str());
   return 0;
 }
 

@@ -1,11 +1,25 @@
 // Entry point: parses the options and hands over to the headless or the windowed game.
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 
+#include "app/content_folder.h"
 #include "app/game_window.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "engine/content/content.h"
 #include "engine/content/content_error.h"
+
+namespace {
+// The folder of the running executable, as SDL finds it (empty when it cannot).
+std::string ExecutableFolder() {
+  char* base = SDL_GetBasePath();
+  std::string folder = base ? base : "";
+  SDL_free(base);
+  return folder;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   tidewell::app::Options options;
@@ -18,6 +32,13 @@ int main(int argc, char** argv) {
     std::fputs(tidewell::app::UsageText(), stdout);
     return 0;
   }
+  std::optional<std::string> content = tidewell::app::FindContentFolder(
+      options.contentDir, ExecutableFolder(), tidewell::app::BuiltInContentFolder(), error);
+  if (!content) {
+    std::fprintf(stderr, "tidewell: %s\n", error.c_str());
+    return 2;
+  }
+  tw::Content::SetRoot(*content);
   try {
     if (options.checkContent) return tidewell::app::CheckContent();
     if (!options.renderSound.empty()) return tidewell::app::RenderSound(options.renderSound);
@@ -30,6 +51,7 @@ int main(int argc, char** argv) {
     window.scene = options.scene;
     window.pixelScale = options.scale;
     window.frameStats = options.frameStats;
+    window.startupReport = options.startupReport;
     window.createGame = [&options](const tidewell::app::WindowedOptions& opened) {
       return tidewell::app::MakeWindowedGame(options, opened.window);
     };

@@ -36,6 +36,8 @@ const char* UsageText() {
           "  --render-sound NAME=FILE.wav  render one sound recipe (\"Music/World1\") to a WAV file\n"
           "  --scale N           window pixels per point, 1 to 4 (a high-density display)\n"
           "  --frame-stats       print the spread of frame times when the window closes\n"
+          "  --content-dir DIR   content folder (default: the installed one beside the executable)\n"
+          "  --startup-report    print when the first frame was shown and the peak memory (JSON)\n"
           "  --help              this text\n") +
       ServiceFlagsUsage();
   return text.c_str();
@@ -96,6 +98,11 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         return error.empty() ? (error = "--scale needs a whole number from 1 to 4", false) : false;
     } else if (a == "--frame-stats") {
       out.frameStats = true;
+    } else if (a == "--content-dir") {
+      if (!value(v)) return false;
+      out.contentDir = v;
+    } else if (a == "--startup-report") {
+      out.startupReport = true;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       out.scene = v;

@@ -18,11 +18,13 @@ struct Options {
   std::string dataDir;
   std::string screenshot;
   std::string scene = "PreGame";
-  std::string audioTrace;   ///< one JSON line per audio event
-  std::string recordAudio;  ///< headless: the mix as a WAV file
-  std::string renderSound;  ///< "NAME=FILE.wav": render one sound recipe to a WAV file, then exit
-  int scale = 1;            ///< window pixels per point where the platform does not scale (1 to 4)
-  bool frameStats = false;  ///< windowed: print the frame-time spread at the end
+  std::string audioTrace;      ///< one JSON line per audio event
+  std::string recordAudio;     ///< headless: the mix as a WAV file
+  std::string renderSound;     ///< "NAME=FILE.wav": render one sound recipe to a WAV file, then exit
+  int scale = 1;               ///< window pixels per point where the platform does not scale (1 to 4)
+  bool frameStats = false;     ///< windowed: print the frame-time spread at the end
+  std::string contentDir;      ///< empty: beside the executable, else the source tree's
+  bool startupReport = false;  ///< windowed: print when the first frame was shown, and peak memory
   bool help = false;
   ServiceOptions services;    ///< --ads, --game-service, --platform
   bool checkContent = false;  ///< validate every content file, then exit

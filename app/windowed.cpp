@@ -2,8 +2,10 @@
 #include "app/windowed.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "engine/audio/audio_output.h"
 #include "engine/content/component_registry.h"
@@ -59,6 +61,18 @@ class BareGame final : public WindowedGame {
   tw::Runtime runtime_;
   tw::InputQueue input_;
 };
+
+long long RealtimeNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
@@ -135,6 +149,10 @@ struct WindowedLoop {
       return false;
     }
     renderer->Present();
+    if (options.startupReport && frame == 1) {
+      std::printf("{\"firstPresentNs\":%lld}\n", RealtimeNs());
+      std::fflush(stdout);
+    }
     return true;
   }
 };
@@ -238,6 +256,7 @@ int RunWindowed(const WindowedOptions& options) {
   tw::AudioOutput::SetCurrent(nullptr);
   loop.renderer.reset();
   loop.window.reset();
+  if (options.startupReport) std::printf("{\"peakRssKb\":%ld}\n", PeakRssKb());
   return loop.exitCode;
 }
 

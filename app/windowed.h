@@ -40,6 +40,9 @@ struct WindowedOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string scene = "PreGame";
+  /// Prints {"firstPresentNs": wall-clock ns} once the first frame is shown and {"peakRssKb": ...}
+  /// at exit, for the start-up benchmark (bench/startup.sh).
+  bool startupReport = false;
   /// The open window, set for createGame (platform services that act on it).
   SDL_Window* window = nullptr;
   int width = 540;     ///< window points, when none is remembered

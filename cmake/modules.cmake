@@ -21,6 +21,22 @@ if(TIDEWELL_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(tw_options INTERFACE -fsanitize=address,undefined)
 endif()
+# A small release binary: code in sections the linker can drop, and link-time optimisation of the
+# game itself (tw_release_binary). The objects carry plain code beside their LTO form, and every
+# other executable is linked without LTO, so test links stay quick.
+set(TW_RELEASE_LTO OFF)
+if(TIDEWELL_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TIDEWELL_SANITIZE)
+  set(TW_RELEASE_LTO ON)
+  target_compile_options(tw_options INTERFACE -ffunction-sections -fdata-sections -flto=auto
+    -ffat-lto-objects)
+  target_link_options(tw_options INTERFACE "$<IF:$<BOOL:$<TARGET_PROPERTY:TW_LTO>>,-flto=auto,-fno-lto>")
+endif()
+function(tw_release_binary target)
+  if(TW_RELEASE_LTO)
+    set_target_properties(${target} PROPERTIES TW_LTO ON)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections -s)
+  endif()
+endfunction()
 # The source tree's content folder, for development runs and the tests. Kept off the common options
 # so that compiler caches are shared between checkouts in different folders.
 add_library(tw_content_dir INTERFACE)
