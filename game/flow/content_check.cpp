@@ -17,6 +17,7 @@
 #include "engine/content/read_check.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_recipe.h"
 #include "engine/ui/color_gradient.h"
 #include "engine/ui/icon_sheet.h"
 #include "game/player/heroine_data.h"
@@ -31,6 +32,10 @@ using CheckFn = void (*)(const std::string& resourcePath);
 void CheckTemplate(const std::string& path) { tw::Prefab::Get(path).Check(); }
 void CheckScene(const std::string& path) { tw::Prefab::CheckScene(path); }
 void CheckSprite(const std::string& path) { tw::Sprite::Get(path.substr(path.find('/') + 1)); }
+// The desktop icon's recipe: painted at build time, never by the game.
+void CheckRecipe(const std::string& path) {
+  tw::SpriteRecipe::FromJson(tw::Content::Json(path), tw::Content::FileOf(path));
+}
 void CheckClip(const std::string& path) { tw::AnimationClip::Load(path); }
 void CheckAnimator(const std::string& path) { tw::AnimatorController::Load(path); }
 void CheckJsonOnly(const std::string& path) { tw::Content::Json(path); }
@@ -71,6 +76,7 @@ constexpr FolderReader Readers[] = {
     {"Animators",         CheckAnimator},
     {"Heroines",          CheckHeroine},
     {"Heroines/Figures",  CheckTemplate},
+    {"Icon",              CheckRecipe},
     {"Levels",            CheckTemplate},
     {"Prefabs",           CheckTemplate},
     {"Prefabs/Audio",     CheckTemplate},
