@@ -108,6 +108,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.scene = v;
     } else if (IsServiceFlag(a)) {
       if (!value(v) || !ApplyServiceFlag(a, v, out.services, error)) return false;
+    } else if (const size_t eq = a.find('='); eq != std::string_view::npos && IsServiceFlag(a.substr(0, eq))) {
+      if (!ApplyServiceFlag(a.substr(0, eq), a.substr(eq + 1), out.services, error)) return false;
     } else {
       error = "unknown option " + std::string(a);
       return false;

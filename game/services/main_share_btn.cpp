@@ -4,11 +4,11 @@
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/analytics.h"
-#include "engine/ui/selectable.h"
 #include "game/services/orvel_native.h"
 #include "game/services/service_screens.h"
 #include "game/services/service_settings.h"
 #include "game/services/share_cam.h"
+#include "game/ui/ui_bind.h"
 
 namespace tidewell {
 
@@ -17,7 +17,14 @@ std::string MainShareBtn::BuildShareText() { return ShareText + ServiceSettings:
 void MainShareBtn::ReadFields(const tw::Fields& f) { f.Read("shareCam", shareCam); }
 
 void MainShareBtn::OnCreate() {
-  if (auto* button = gameObject().GetComponent<tw::Button>()) button->onClick.Add([this] { OnClick(); });
+  BindClick(*this, "", [this] { OnClick(); });
+}
+
+// The interface template is built apart from the field's camera rig, so the scene's share camera
+// is looked up once everything exists.
+void MainShareBtn::OnStart() {
+  if (shareCam) return;
+  if (tw::GameObject* g = tw::GameObject::Find(DefaultShareCamPath)) shareCam = g->GetComponent<ShareCam>();
 }
 
 void MainShareBtn::OnClick() {

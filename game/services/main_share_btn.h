@@ -10,12 +10,14 @@ namespace tidewell {
 
 class ShareCam;
 
-/// On an object with a Button. Field: "shareCam" (the ShareCam object). A click starts a capture;
+/// On an object with a Button. Field: "shareCam" (the ShareCam object; when not given, the one at
+/// DefaultShareCamPath, looked up on the first frame). A click starts a capture;
 /// the frame its picture exists the share is sent, with the text built then. Two clicks in quick
 /// succession share once per finished capture.
 class MainShareBtn final : public tw::Component {
  public:
   static constexpr const char* ShareText = "Can you reach the surface? #tidewell ";
+  static constexpr const char* DefaultShareCamPath = "/CameraRig/ShareCam";
 
   /// The invitation followed by the link of the platform the game runs on.
   static std::string BuildShareText();
@@ -28,6 +30,7 @@ class MainShareBtn final : public tw::Component {
 
   void ReadFields(const tw::Fields& fields) override;
   void OnCreate() override;
+  void OnStart() override;
   void OnUpdate() override;
   bool WantsLateUpdate() const override { return false; }
 

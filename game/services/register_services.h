@@ -3,7 +3,7 @@
 
 namespace tidewell {
 
-/// "ServiceScreens", "ShareCam" and "MainShareBtn". Safe to call more than once.
+/// "ServiceScreens", "ShareCam", "MainShareBtn" and "MainLeaderboardBtn". Safe to call more than once.
 void RegisterServiceComponents();
 
 }  // namespace tidewell

@@ -11,12 +11,13 @@ namespace tidewell::testing {
 class TestHost {
  public:
   /// `analyticsFile`: the game's analytics events go to "analytics.jsonl" in the save folder.
-  explicit TestHost(uint64_t seed = 1, bool analyticsFile = false) {
+  explicit TestHost(uint64_t seed = 1, bool analyticsFile = false, const ServiceOptions& services = {}) {
     HostOptions o;
     o.seed = seed;
     o.dataDir = dir.Path().string();
     o.offline = true;
     o.analyticsFile = analyticsFile;
+    o.services = services;
     host = std::make_unique<GameHost>(o);
   }
   GameHost& operator*() { return *host; }

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/content/prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/input/input_event.h"
@@ -54,9 +53,8 @@ class ShareTest : public ::testing::Test {
   void Start(const ServiceOptions& services = {}) {
     game.Store(12);
     game.Start(services);
-    tw::GameObject* button =
-        tw::Prefab::Get("Prefabs/UI/ShareButton").Instantiate(tw::GameObject::Find("/UI"));
-    share = button->GetComponent<MainShareBtn>();
+    // The main screen's own button, which finds the scene's share camera by itself.
+    share = tw::GameObject::Find("/UI/Main/Buttons/Share")->GetComponent<MainShareBtn>();
     game.Step();
   }
   ServiceGame game;
