@@ -48,6 +48,14 @@ int RunBot(GameHost& game, const Options& options) {
       std::fflush(stdout);
     }
   }
+  // The last run's pickups are still flying to the counter: let the count end, so that the save
+  // holds every essence the runs collected (the game saves once the count is done).
+  const int countLimit = finished == options.runs ? frame + 60 * 60 * 2 : frame;
+  for (Game* g = game.FindGame(); g && g->state() == Game::State::GameOver && frame < countLimit;
+       g = game.FindGame()) {
+    game.Step();
+    ++frame;
+  }
   std::printf(
       "{\"summary\":true,\"runs\":%d,\"surfaced\":%d,\"continuedNextLoop\":%d,\"meanLevel\":%.1f,"
       "\"meanPoints\":%.1f,\"frames\":%d}\n",

@@ -61,6 +61,7 @@ bool PlayerEssence::IsCombinable() const { return !tween.IsPlaying() && !combine
 
 void PlayerEssence::StartCombine() {
   combineStarted = true;
+  slidesIntoOther = true;
   KillTween();
   // Frame time, not the game clock: a merge during the world-change slow motion takes 0.4 s too.
   tween = tw::Tween::To([this] { return distanceToPrevious; }, [this](float v) { distanceToPrevious = v; },
@@ -75,19 +76,26 @@ void PlayerEssence::StartCombine() {
 void PlayerEssence::StartCombineToThis() {
   combineStarted = true;
   combineCall.Kill();
-  combineCall = tw::Tween::DelayedCall(CombineSeconds,
-                                       [this] {
-                                         if (state == State::Three) {
-                                           // A nine never merges again.
-                                           SetState(State::Nine);
-                                         } else if (state == State::One) {
-                                           SetState(State::Three);
-                                           combineStarted = false;
-                                         }
-                                         if (animator) animator->Play("player_essence_combine", 0, 0);
-                                       })
+  combineCall = tw::Tween::DelayedCall(CombineSeconds, [this] { TakeMergedValue(); })
                     .SetTimeBase(tw::TimeBase::Unscaled)
                     .SetLink(&gameObject());
+}
+
+void PlayerEssence::TakeMergedValue() {
+  if (state == State::Three) {
+    // A nine never merges again.
+    SetState(State::Nine);
+  } else if (state == State::One) {
+    SetState(State::Three);
+    combineStarted = false;
+  }
+  if (animator) animator->Play("player_essence_combine", 0, 0);
+}
+
+void PlayerEssence::FinishMerge() {
+  if (!combineCall.IsPlaying()) return;
+  combineCall.Kill();
+  TakeMergedValue();
 }
 
 bool PlayerEssence::HasBeenCombinedIntoOther() const { return spriteRenderer && !spriteRenderer->Enabled(); }

@@ -41,6 +41,11 @@ class PlayerEssence : public tw::Component {
   void StartCombineToThis();
   /// It slid into another piece (its sprite renderer is off); the chain then removes it.
   bool HasBeenCombinedIntoOther() const;
+  /// It is sliding into another piece, or has slid: its value is the other piece's now.
+  bool SlidesIntoOther() const { return slidesIntoOther; }
+  /// Takes the value of a running StartCombineToThis at once (nothing when none runs). Where the
+  /// chain ends mid-merge (death, the surface), the merge is finished so that it counts once.
+  void FinishMerge();
   void AddToDistance(float d) { distanceToPrevious += d; }
   State GetState() const { return state; }
   /// Sets the value and its sprite.
@@ -69,6 +74,7 @@ class PlayerEssence : public tw::Component {
 
  private:
   void KillTween();
+  void TakeMergedValue();
 
   std::string essence1 = "essence1";
   std::string essence3 = "essence3";
@@ -78,6 +84,7 @@ class PlayerEssence : public tw::Component {
   tw::Tween tween;
   tw::Tween combineCall;  // the delayed change of value of StartCombineToThis
   bool combineStarted = false;
+  bool slidesIntoOther = false;
   tw::Animator* animator = nullptr;
   State state = State::One;
   tw::Vec3 velocity{0, 0, 0};

@@ -135,6 +135,9 @@ class Squid : public tw::Component {
   void LayOutChain();
   void CashChainOverSurface();
   void DestroyChain();
+  /// Merges still running end now: the pieces sliding into another go, the one they slide into
+  /// takes its new value, so the chain's worth is counted once.
+  void FinishMerges();
   float ChainLength() const;
   tw::Routine CountPickups();
 

@@ -49,9 +49,12 @@ void Squid::CashChainOverSurface() {
     PlayerEssence* newest = essences.back();
     if (newest->transform().Position().y > lastLineBrokenY) {
       const float d = newest->DistanceToPrevious();
+      // A merge that crosses here is counted by the piece it ends in, with its merged value.
+      newest->FinishMerge();
       // One flight adds one essence, so a merged piece sends one flight per unit of its value;
       // otherwise a three or a nine cashed here would count less than at game over.
-      if (EssenceTweener* tweener = EssenceTweener::Instance()) {
+      EssenceTweener* tweener = newest->SlidesIntoOther() ? nullptr : EssenceTweener::Instance();
+      if (tweener) {
         const tw::Vec3 at = newest->transform().Position();
         tweener->TweenEssenceToMainUiEssence(at, newest->GetState(), 0);
         for (int unit = 1; unit < newest->GetValue(); ++unit)
@@ -83,6 +86,17 @@ float Squid::ChainLength() const {
   for (const PlayerEssence* e : essences) sum += e->DistanceToPrevious();
   for (const PlayerEgg* g : eggs) sum += g->DistanceToPrevious();
   return sum;
+}
+
+void Squid::FinishMerges() {
+  for (size_t i = essences.size(); i-- > 0;) {
+    PlayerEssence* e = essences[i];
+    e->FinishMerge();
+    if (e->SlidesIntoOther()) {
+      tw::GameObject::Destroy(&e->gameObject());
+      essences.erase(essences.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 }
 
 void Squid::DestroyChain() {

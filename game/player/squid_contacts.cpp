@@ -213,6 +213,7 @@ void Squid::OnOwnGameOver() {
   if (deadInRun) return;
   deadInRun = true;
   isMoving = false;
+  FinishMerges();
   for (PlayerEssence* e : essences) e->OnSquidDeath();
   for (PlayerEgg* g : eggs) g->OnSquidDeath();
   if (MissionManager* missions = MissionManager::Instance())

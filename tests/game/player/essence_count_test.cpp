@@ -80,6 +80,27 @@ TEST_F(EssenceCount, TheWholeValueIsCountedAtGameOver) {
   EXPECT_TRUE(squid->Essences().empty());
 }
 
+// A run that ends while three pieces merge counts their worth once, whichever part of the merge
+// (the slide, the real-time change of value, the removal of the slid pieces) has happened.
+class EssenceCountMidMerge : public EssenceCount, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EssenceCountMidMerge, CountsTheMergedPiecesOnce) {
+  PickUp(3);
+  const auto merging = [&] {
+    for (const PlayerEssence* e : squid->Essences())
+      if (!e->CombineStarted()) return false;
+    return true;
+  };
+  for (int i = 0; i < 120 && !merging(); ++i) Swim(Frame);
+  ASSERT_TRUE(merging());
+  Swim(static_cast<float>(GetParam()) * Frame);  // the merge takes 0.4 s, 24 frames
+  const int hit = Die();
+  SecondsUntilCounted(hit);
+  EXPECT_EQ(profile->Essence(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesIntoTheMerge, EssenceCountMidMerge, ::testing::Values(0, 12, 23, 24, 25, 30));
+
 TEST_F(EssenceCount, EggsOnlySkipTheEssenceSteps) {
   PickUpEgg("world2");
   PickUpEgg("Heroine_Test");
