@@ -194,17 +194,26 @@ void ShopSlot::SendOne() {
 
 void ShopSlot::Receive() {
   sentButNotRecieved -= 1;
-  paid = Arrived();
+  ShowArrived();
+  // The other copy of this heroine is on screen too: it shows the same egg.
+  if (shop)
+    for (ShopSlot* other : shop->Slots())
+      if (other != this && other->heroine == heroine && other->EggShown()) other->ShowArrived();
   const std::int32_t price = Price();
-  if (eggAnimatorClock && price > 0)
-    eggAnimatorClock->SetLocalTimeScale(1 + 2.5f * static_cast<float>(paid) / static_cast<float>(price));
-  SetPriceText(paid);
   GameManager* profile = GameManager::Instance();
   if (paid >= price && profile && profile->PaidForHeroine(heroine->Id()) < GameManager::OpenedValue) {
     ReportPaidToGameManager();
     opening = true;
     profile->RegisterHeroineOpened(heroine->Id());
   }
+}
+
+void ShopSlot::ShowArrived() {
+  paid = Arrived();
+  const std::int32_t price = Price();
+  if (eggAnimatorClock && price > 0)
+    eggAnimatorClock->SetLocalTimeScale(1 + 2.5f * static_cast<float>(paid) / static_cast<float>(price));
+  SetPriceText(paid);
 }
 
 void ShopSlot::ReportPaidToGameManager() {

@@ -79,6 +79,8 @@ class ShopSlot : public tw::Component, public tw::TouchHandler {
   std::int32_t Arrived() const;
   void SendOne();
   void Receive();
+  /// Price text, growth and the egg's pace from what has arrived.
+  void ShowArrived();
   void SetPriceText(std::int32_t shownPaid);
   void ReportPaidToGameManager();
   void OnHeroineUnlocked(const std::string& id);
