@@ -6,15 +6,15 @@
 
 namespace tidewell {
 
-/// The unreported part of a hold: how many essences were sent since the last report to the
-/// profile, and when the last one left. One per egg being paid into.
+/// The unsaved part of a hold: how many essences were sent since the last save (each is booked
+/// with its egg as it leaves), and when the last one left. One per egg being paid into.
 struct PayIn {
   static constexpr float TimeBetweenEssence = 0.03f;       ///< seconds of real time, the first 25 sends
   static constexpr float FastTimeBetweenEssence = 0.003f;  ///< seconds, past 25 sends
   static constexpr std::int32_t FastAfter = 25;            ///< sends since the last report
   static constexpr std::int32_t DoubleAfter = 100;         ///< from here two sends a frame
 
-  std::int32_t paidSinceLastSave = 0;  ///< sent since the last report
+  std::int32_t paidSinceLastSave = 0;  ///< sent since the last save
   double lastEssenceTime = 0;          ///< unscaled real time of the last send
 
   /// One frame of a held finger at real time `now`: sends while `canSend()` allows (the price is
@@ -37,8 +37,8 @@ struct PayIn {
   }
   /// Starts a new hold.
   void Begin() { paidSinceLastSave = 0; }
-  /// Takes the sends to report, leaving none.
-  std::int32_t TakeUnreported() {
+  /// Takes the sends not saved yet, leaving none.
+  std::int32_t TakeUnsaved() {
     const std::int32_t n = paidSinceLastSave;
     paidSinceLastSave = 0;
     return n;

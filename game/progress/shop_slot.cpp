@@ -117,12 +117,7 @@ std::int32_t ShopSlot::Price() const { return heroine ? heroine->Price() : 0; }
 
 std::int32_t ShopSlot::Committed() const {
   const GameManager* profile = GameManager::Instance();
-  if (!heroine || !profile) return 0;
-  std::int32_t unreported = payIn.paidSinceLastSave;
-  if (shop)
-    for (const ShopSlot* other : shop->Slots())
-      if (other != this && other->heroine == heroine) unreported += other->payIn.paidSinceLastSave;
-  return profile->PaidForHeroine(heroine->Id()) + unreported;
+  return heroine && profile ? profile->PaidForHeroine(heroine->Id()) : 0;
 }
 
 std::int32_t ShopSlot::Arrived() const {
@@ -177,19 +172,27 @@ void ShopSlot::OnUpdate() {
 }
 
 void ShopSlot::SendOne() {
+  GameManager* profile = GameManager::Instance();
+  if (!profile) return;
   const tw::Vec3 target =
       transform().Position() + tw::Vec3{tw::Random::Range(-0.2f, 0.2f), tw::Random::Range(-0.2f, 0.2f), 0};
   sentButNotRecieved += 1;
   tw::Ref<ShopSlot> self(this);
   EssenceTweener* tweener = EssenceTweener::Instance();
-  if (!tweener || tweener->TweenEssenceFromShopUiEssence(target, 0, [self] {
-        if (ShopSlot* s = self.Get()) s->Receive();
-      }) <= 0) {
-    // No flight to carry it: the essence goes straight in.
-    if (!tweener)
-      if (GameManager* profile = GameManager::Instance()) profile->AddToEssence(-1);
-    Receive();
+  if (tweener) {
+    if (tweener->TweenEssenceFromShopUiEssence(target, 0, [self] {
+          if (ShopSlot* s = self.Get()) s->Receive();
+        }) <= 0) {
+      sentButNotRecieved -= 1;  // nothing left the balance
+      return;
+    }
+  } else {
+    profile->AddToEssence(-1);
   }
+  // Booked in the same frame the balance lost it, so any save (ours at the release, or another's
+  // mid-hold) finds the essence in one place or the other.
+  profile->RegisterPaymentForHeroine(heroine->Id(), 1);
+  if (!tweener) Receive();  // no flight to carry it: straight in
 }
 
 void ShopSlot::Receive() {
@@ -217,8 +220,7 @@ void ShopSlot::ShowArrived() {
 }
 
 void ShopSlot::ReportPaidToGameManager() {
-  if (GameManager* profile = GameManager::Instance())
-    if (heroine) profile->RegisterPaymentForHeroine(heroine->Id(), payIn.TakeUnreported());
+  (void)payIn.TakeUnsaved();
   if (SaveGameManager* save = SaveGameManager::Instance()) (void)save->FullSave();
 }
 

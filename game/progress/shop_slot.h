@@ -30,9 +30,9 @@ class Shop;
 /// "Egg/Price" (a text) and "Egg/Content" (the growth animator, state "ui_shop_egg_developement")
 /// holding the sprites "Shell" and "Core".
 ///
-/// A heroine may stand in two slots (the catalogue repeats to fill the grid): what a slot may send
-/// is limited by the profile's register plus the sends of every slot of that heroine not reported
-/// yet, so two copies never pay past the price together.
+/// A heroine may stand in two slots (the catalogue repeats to fill the grid). Every send is booked
+/// in the profile's register at once (the save comes at the release), and what a slot may send is
+/// limited by that register, so two copies never pay past the price together.
 class ShopSlot : public tw::Component, public tw::TouchHandler {
  public:
   static constexpr const char* SlotState = "ui_shop_playerslot";
@@ -55,8 +55,8 @@ class ShopSlot : public tw::Component, public tw::TouchHandler {
   bool Pressed() const { return pressed; }
   /// Essence that has arrived in this heroine's egg (as this slot counts it).
   std::int32_t Paid() const { return paid; }
-  /// Sends since the last report to the profile.
-  std::int32_t Unreported() const { return payIn.paidSinceLastSave; }
+  /// Sends since the last save.
+  std::int32_t Unsaved() const { return payIn.paidSinceLastSave; }
   /// Flights towards this slot not landed yet.
   std::int32_t InFlight() const { return sentButNotRecieved; }
   bool EggShown() const;
@@ -73,7 +73,7 @@ class ShopSlot : public tw::Component, public tw::TouchHandler {
   void Prepare();
   bool Collected() const;
   std::int32_t Price() const;
-  /// Register plus unreported sends of every slot of this heroine: what is committed to the egg.
+  /// The register: every essence sent to this heroine's egg, landed or not.
   std::int32_t Committed() const;
   /// Committed minus what is still flying to any slot of this heroine: what has arrived.
   std::int32_t Arrived() const;
