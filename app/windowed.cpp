@@ -6,6 +6,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/audio_output.h"
 #include "engine/content/component_registry.h"
@@ -89,13 +94,26 @@ void Wait(double seconds) {
 
 void RegisterDemoComponents() { tw::ComponentRegistry::Register<orvel::utility::DemoOrbit>("DemoOrbit"); }
 
-/// Everything a running window needs between frames; one Step() is one frame.
+/// Everything a running window needs between frames; one Step() is one frame. The native loop
+/// calls Step() in a `for` loop; in the browser the page's animation frames call it, after
+/// RunWindowed has returned, so the loop owns all it uses (a copy of the options too).
 struct WindowedLoop {
-  const WindowedOptions& options;
-  bool shooting;
+  WindowedLoop(const WindowedOptions& o, bool shot) : options(o), shooting(shot) {}
+  // Whatever way the loop ends (broken content throws out of the set-up), the renderer and the
+  // sound output must not stay installed once they are gone.
+  ~WindowedLoop() {
+    tw::Renderer::SetCurrent(nullptr);
+    tw::AudioOutput::SetCurrent(nullptr);
+  }
+
+  const WindowedOptions options;
+  const bool shooting;
+  bool remember = false;
+  std::string settingsFile;
   std::unique_ptr<tw::Window> window;
   std::unique_ptr<tw::SdlRenderer> renderer;
   int supersample = 1;
+  std::unique_ptr<tw::AudioOutput> audio;
   std::unique_ptr<WindowedGame> game;
   tw::RenderSystem renderSystem;
   tw::InputQueue dropped;
@@ -155,7 +173,51 @@ struct WindowedLoop {
     }
     return true;
   }
+
+  /// After the last frame: the frame statistics, the game's teardown, the window's settings.
+  void Finish(bool waitsOnVsync) {
+    if (stats) {
+      const tw::FrameTimeStats::Summary f = stats->Summarise();
+      std::printf(
+          "{\"frameStats\":true,\"frames\":%d,\"refreshHz\":%d,\"vsync\":%s,\"meanMs\":%.3f,"
+          "\"stddevMs\":%.3f,\"minMs\":%.3f,\"p1Ms\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f}\n",
+          stats->Count(), window->RefreshRate(), waitsOnVsync ? "true" : "false", f.mean, f.stddev, f.min,
+          f.p1, f.p99, f.max);
+    }
+    tw::Runtime& runtime = game->Runtime();
+    runtime.RemoveSystem(&renderSystem);
+    runtime.DestroyAll();
+    game.reset();
+    if (remember) {
+      if (tw::SaveStatus st = window->Settings().Store(settingsFile); !st.Ok())
+        std::fprintf(stderr, "tidewell: cannot keep the window's settings in %s\n", settingsFile.c_str());
+    }
+    tw::Renderer::SetCurrent(nullptr);
+    tw::AudioOutput::SetCurrent(nullptr);
+    audio.reset();
+    renderer.reset();
+    window.reset();
+    if (options.startupReport) std::printf("{\"peakRssKb\":%ld}\n", PeakRssKb());
+  }
 };
+
+#ifdef __EMSCRIPTEN__
+// One animation frame of the page. main has returned, so nothing above catches: a frame that
+// throws ends the game here, with the same message the native build gives.
+void BrowserFrame(void* state) {
+  auto* loop = static_cast<WindowedLoop*>(state);
+  bool more = false;
+  try {
+    more = loop->Step();
+    if (!more) loop->Finish(false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tidewell: the game stopped: %s\n", e.what());
+  }
+  if (more) return;
+  emscripten_cancel_main_loop();
+  delete loop;
+}
+#endif
 
 int RunWindowed(const WindowedOptions& options) {
   bool shooting = !options.screenshot.empty();
@@ -164,100 +226,80 @@ int RunWindowed(const WindowedOptions& options) {
     return 2;
   }
   if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
+  auto loop = std::make_unique<WindowedLoop>(options, shooting);
   // Screenshots always use the default window, so that pictures do not depend on the last session.
-  const bool remember = options.rememberWindow && !shooting;
-  const std::string settingsFile = remember ? tw::DataFolder::File(tw::WindowSettings::FileName) : "";
+  loop->remember = options.rememberWindow && !shooting;
+  if (loop->remember) loop->settingsFile = tw::DataFolder::File(tw::WindowSettings::FileName);
 
   tw::WindowOptions wo;
   wo.width = options.width;
   wo.height = options.height;
   wo.pixelScale = options.pixelScale;
-  if (remember) {
-    const tw::WindowSettings ws = tw::WindowSettings::Load(settingsFile);
+  if (loop->remember) {
+    const tw::WindowSettings ws = tw::WindowSettings::Load(loop->settingsFile);
     wo.width = ws.width;
     wo.height = ws.height;
     wo.x = ws.x;
     wo.y = ws.y;
     wo.fullscreen = ws.fullscreen;
   }
-  WindowedLoop loop{options, shooting};
   std::string error;
-  loop.window = tw::Window::Open(wo, &error);
-  if (!loop.window) {
+  loop->window = tw::Window::Open(wo, &error);
+  if (!loop->window) {
     std::fprintf(stderr, "tidewell: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  loop.renderer = tw::CreateSdlRenderer(loop.window->Handle(), !shooting, &error);
-  if (!loop.renderer) {
+  loop->renderer = tw::CreateSdlRenderer(loop->window->Handle(), !shooting, &error);
+  if (!loop->renderer) {
     std::fprintf(stderr, "tidewell: cannot make a renderer: %s\n", error.c_str());
     return 1;
   }
-  tw::SdlRenderer& renderer = *loop.renderer;
-  renderer.SetViewport(WindowedLoop::ToClip(loop.window->Picture()));
+  tw::SdlRenderer& renderer = *loop->renderer;
+  renderer.SetViewport(WindowedLoop::ToClip(loop->window->Picture()));
   // The software renderer neither smooths edges nor filters textures: screenshots made with it are
   // drawn at twice the size and filtered down (unless the picture is already at twice the size).
   // Screen then counts the larger picture's pixels.
-  loop.supersample = shooting && renderer.DriverName() == "software" && options.pixelScale < 2 ? 2 : 1;
-  renderer.SetSupersample(loop.supersample);
-  loop.ApplyScreen();
+  loop->supersample = shooting && renderer.DriverName() == "software" && options.pixelScale < 2 ? 2 : 1;
+  renderer.SetSupersample(loop->supersample);
+  loop->ApplyScreen();
   tw::Renderer::SetCurrent(&renderer);
-  // Broken content throws out of here; the renderer must not stay installed once it is gone.
-  struct Uninstall {
-    ~Uninstall() { tw::Renderer::SetCurrent(nullptr); }
-  } uninstall;
   // Without the font files texts keep the fixed-metric stand-in: the game still runs.
   tw::InstallTtfFonts();
   // Every sprite is painted now (a third of a second), not in the middle of a run.
   tw::Sprite::PaintAll();
 
   // No sound device: the null output, and one line on stderr.
-  std::unique_ptr<tw::AudioOutput> audio = tw::OpenSdlAudio();
-  if (audio) tw::AudioOutput::SetCurrent(audio.get());
-  struct UninstallAudio {
-    ~UninstallAudio() { tw::AudioOutput::SetCurrent(nullptr); }
-  } uninstallAudio;
+  loop->audio = tw::OpenSdlAudio();
+  if (loop->audio) tw::AudioOutput::SetCurrent(loop->audio.get());
 
-  {
-    WindowedOptions withWindow = options;
-    withWindow.window = loop.window->Handle();
-    loop.game = options.createGame ? options.createGame(withWindow) : std::make_unique<BareGame>(withWindow);
-    tw::Runtime& runtime = loop.game->Runtime();
-    runtime.AddSystem(tw::Phase::Render, &loop.renderSystem);
-    runtime.SetTargetFrameRate(60);
-    loop.game->Boot(options.scene);
-    if (options.frameStats) loop.stats = std::make_unique<tw::FrameTimeStats>();
+  WindowedOptions withWindow = options;
+  withWindow.window = loop->window->Handle();
+  loop->game = options.createGame ? options.createGame(withWindow) : std::make_unique<BareGame>(withWindow);
+  tw::Runtime& runtime = loop->game->Runtime();
+  runtime.AddSystem(tw::Phase::Render, &loop->renderSystem);
+  runtime.SetTargetFrameRate(60);
+  loop->game->Boot(options.scene);
+  if (options.frameStats) loop->stats = std::make_unique<tw::FrameTimeStats>();
+  loop->last = Now();
 
-    tw::FramePacer pacer(loop.window->RefreshRate(), renderer.Vsync() && renderer.DriverName() != "software");
-    loop.last = Now();
-    for (;;) {
-      const double start = Now();
-      if (!loop.Step()) break;
-      if (shooting) continue;
-      pacer.SetRefreshRate(loop.window->RefreshRate());
-      Wait(pacer.WaitAfterPresent(start, Now()));
-    }
-    if (loop.stats) {
-      const tw::FrameTimeStats::Summary f = loop.stats->Summarise();
-      std::printf(
-          "{\"frameStats\":true,\"frames\":%d,\"refreshHz\":%d,\"vsync\":%s,\"meanMs\":%.3f,"
-          "\"stddevMs\":%.3f,\"minMs\":%.3f,\"p1Ms\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f}\n",
-          loop.stats->Count(), loop.window->RefreshRate(), pacer.WaitsOnVsync() ? "true" : "false", f.mean,
-          f.stddev, f.min, f.p1, f.p99, f.max);
-    }
-    runtime.RemoveSystem(&loop.renderSystem);
-    runtime.DestroyAll();
-    loop.game.reset();
+#ifdef __EMSCRIPTEN__
+  // The browser paces frames (requestAnimationFrame) and owns the loop from here on; main returns
+  // and the runtime stays. Screenshot runs keep the loop below, which never yields to the page.
+  if (!shooting) {
+    emscripten_set_main_loop_arg(&BrowserFrame, loop.release(), 0, 0);
+    return 0;
   }
-  if (remember) {
-    if (tw::SaveStatus st = loop.window->Settings().Store(settingsFile); !st.Ok())
-      std::fprintf(stderr, "tidewell: cannot keep the window's settings in %s\n", settingsFile.c_str());
+#endif
+  tw::FramePacer pacer(loop->window->RefreshRate(), renderer.Vsync() && renderer.DriverName() != "software");
+  for (;;) {
+    const double start = Now();
+    if (!loop->Step()) break;
+    if (shooting) continue;
+    pacer.SetRefreshRate(loop->window->RefreshRate());
+    Wait(pacer.WaitAfterPresent(start, Now()));
   }
-  tw::Renderer::SetCurrent(nullptr);
-  tw::AudioOutput::SetCurrent(nullptr);
-  loop.renderer.reset();
-  loop.window.reset();
-  if (options.startupReport) std::printf("{\"peakRssKb\":%ld}\n", PeakRssKb());
-  return loop.exitCode;
+  loop->Finish(pacer.WaitsOnVsync());
+  return loop->exitCode;
 }
 
 }  // namespace tidewell::app

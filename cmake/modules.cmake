@@ -44,9 +44,20 @@ target_compile_definitions(tw_content_dir INTERFACE TIDEWELL_CONTENT_DIR="${PROJ
 
 # tw_engine_module(name DEPS ...): engine/<name>/*.cpp becomes engine_<name>; files named
 # sdl_*.cpp form engine_<name>_sdl, the windowed backend, linked only by the windowed game.
+# A file web_<file>.cpp takes the place of <file>.cpp in the browser build and is left out natively.
 function(tw_engine_module name)
   cmake_parse_arguments(M "" "" "DEPS;SDL_DEPS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB web CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web_*.cpp)
+  list(FILTER all EXCLUDE REGEX "/web_[^/]*\\.cpp$")
+  if(EMSCRIPTEN)
+    foreach(file ${web})
+      get_filename_component(base ${file} NAME)
+      string(REGEX REPLACE "^web_" "" base ${base})
+      list(REMOVE_ITEM all ${CMAKE_CURRENT_SOURCE_DIR}/${base})
+    endforeach()
+    list(APPEND all ${web})
+  endif()
   set(core ${all})
   set(sdl ${all})
   list(FILTER core EXCLUDE REGEX "/sdl_[^/]*\\.cpp$")

@@ -102,8 +102,11 @@ void ApplyOverrides(const Fields& node, GameObject* obj) {
     Component* target = nullptr;
     for (const auto& c : obj->Components()) {
       std::unique_ptr<Component> probe = ComponentRegistry::Create(type);
-      const Component* existing = c.get();
-      if (probe && typeid(*probe.get()) == typeid(*existing)) {
+      if (!probe) continue;
+      // Bound first: typeid of a call's result would evaluate the call inside typeid.
+      const Component& made = *probe;
+      const Component& existing = *c;
+      if (typeid(made) == typeid(existing)) {
         target = c.get();
         break;
       }

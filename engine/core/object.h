@@ -1,6 +1,7 @@
 // Identity of runtime objects and handles that notice when their object is gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tw {

@@ -125,7 +125,14 @@ class SdlWindow final : public Window {
     return r;
   }
   bool Away() const override { return translator_.Away(); }
-  void WaitEvent(int milliseconds) override { SDL_WaitEventTimeout(nullptr, milliseconds); }
+  void WaitEvent(int milliseconds) override {
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames do the waiting; a wait here would spin and hold up its events.
+    (void)milliseconds;
+#else
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+#endif
+  }
 
   void SetFullscreen(bool on) override {
     if (on == fullscreen_) return;

@@ -202,12 +202,4 @@ std::optional<fs::path> PreserveUnderNewName(const fs::path& file, std::string_v
   return std::nullopt;
 }
 
-bool SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace tw

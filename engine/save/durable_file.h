@@ -49,7 +49,8 @@ bool ReplaceWithSnapshot(const std::filesystem::path& file, const std::filesyste
 std::optional<std::filesystem::path> PreserveUnderNewName(const std::filesystem::path& file,
                                                           std::string_view suffix, bool removeOriginal);
 
-/// fsync of a folder, so that renames and new names in it are durable. False on failure.
+/// fsync of a folder, so that renames and new names in it are durable (in the browser: pushes the
+/// data folder to the page's IndexedDB store). False on failure.
 bool SyncFolder(const std::filesystem::path& folder);
 
 }  // namespace tw
