@@ -40,7 +40,7 @@ std::array<Named, 7> Achievements() {
            {&s.achievementWorld5, "Reach world 5"},
            {&s.achievementSurface, "Reach the surface"},
            {&s.achievementMissions50, "Complete 50 missions"},
-           {&s.achievementMissions100, "Complete all 100 missions"}}};
+           {&s.achievementMissions100, "Complete 100 missions"}}};
 }
 
 }  // namespace
@@ -146,7 +146,13 @@ void ServiceScreens::FillListing() {
     }
   }
   if (listingTitle) listingTitle->SetText(title);
-  if (listingLines) listingLines->SetText(listing);
+  if (listingLines) {
+    // The leaderboard's one line reads at a larger size; seven achievements need the smaller one.
+    if (listingFontSize == 0) listingFontSize = listingLines->FontSize();
+    const bool board = service->ShownScreen() == tw::DesktopGameService::Screen::Leaderboard;
+    listingLines->SetFontSize(board ? listingFontSize * 1.5f : listingFontSize);
+    listingLines->SetText(listing);
+  }
 }
 
 }  // namespace tidewell

@@ -57,7 +57,8 @@ class ServiceScreens final : public tw::Service<ServiceScreens> {
   std::string noticeText;
   int shownSeconds = -1;
   int backTakenFrame = -1;
-  int listingKind = 0;  // the desktop service's screen the listing was filled for
+  int listingKind = 0;        // the desktop service's screen the listing was filled for
+  float listingFontSize = 0;  // the template's size of the listing's lines
   std::string listing;
 };
 

@@ -13,6 +13,8 @@ namespace tidewell {
 
 void OptionsAchievementBtn::OnCreate() {
   BindClick(*this, "", [this] { OnClick(); });
+  // The achievements screen exists only on phones; elsewhere the button would do nothing.
+  if (!tw::IsPhonePlatform(tw::CurrentDevicePlatform())) gameObject().SetActive(false);
 }
 
 void OptionsAchievementBtn::OnClick() {

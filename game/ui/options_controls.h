@@ -9,7 +9,8 @@ class Toggle;
 
 namespace tidewell {
 
-/// A Button on its own object that opens the game service's achievements screen.
+/// A Button on its own object that opens the game service's achievements screen; phones only (the
+/// object switches itself off elsewhere when created, as that screen exists only there).
 class OptionsAchievementBtn : public tw::Component {
  public:
   void OnClick();
