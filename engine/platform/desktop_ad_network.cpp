@@ -54,7 +54,7 @@ double DesktopAdNetwork::SecondsLeft() const {
 }
 
 void DesktopAdNetwork::Skip() {
-  if (phase_ != Phase::Showing || outcome_ == AdOutcome::Reward || outcome_ == AdOutcome::ClosedFirst) return;
+  if (phase_ != Phase::Showing || !CanSkip()) return;
   FinishShow(false);
 }
 

@@ -49,8 +49,9 @@ class DesktopAdNetwork final : public AdNetwork {
   /// Real seconds until a shown video ends; 0 when none is shown.
   double SecondsLeft() const;
   /// The player's Skip (the control or Escape): closes the video without reward. Ignored when
-  /// no video is shown and in Reward mode.
+  /// no video is shown and in the modes whose outcome is a reward (CanSkip false).
   void Skip();
+  bool CanSkip() const { return outcome_ != AdOutcome::Reward && outcome_ != AdOutcome::ClosedFirst; }
 
  private:
   enum class Phase { Stopped, Waiting, Ready, Showing };

@@ -51,8 +51,9 @@ void ServiceScreens::OnServiceCreate() {
   listingRoot = gameObject().FindChild("Listing");
   listingTitle = TextAt(listingRoot, "Title");
   listingLines = TextAt(listingRoot, "Lines");
-  if (tw::GameObject* skip = video ? video->FindChild("Skip") : nullptr)
-    if (auto* button = skip->GetComponent<tw::Button>()) button->onClick.Add([this] { SkipVideo(); });
+  skipButton = video ? video->FindChild("Skip") : nullptr;
+  if (skipButton)
+    if (auto* button = skipButton->GetComponent<tw::Button>()) button->onClick.Add([this] { SkipVideo(); });
   if (tw::GameObject* close = listingRoot ? listingRoot->FindChild("Close") : nullptr)
     if (auto* button = close->GetComponent<tw::Button>()) button->onClick.Add([this] { CloseListing(); });
   notice = gameObject().FindChild("Notice");
@@ -102,7 +103,11 @@ void ServiceScreens::OnUpdate() {
     SkipVideo();
     backTakenFrame = tw::Runtime::Current().Time().frameCount;
   }
-  if (video && video->ActiveSelf() != showing) video->SetActive(showing);
+  if (video && video->ActiveSelf() != showing) {
+    video->SetActive(showing);
+    // A video whose outcome is fixed to the reward cannot be skipped: no control that does nothing.
+    if (showing && skipButton) skipButton->SetActive(ads->CanSkip());
+  }
   if (showing && countdown) {
     const int seconds = static_cast<int>(std::ceil(ads->SecondsLeft()));
     if (seconds != shownSeconds) {

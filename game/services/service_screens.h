@@ -48,6 +48,7 @@ class ServiceScreens final : public tw::Service<ServiceScreens> {
 
   tw::GameObject* video = nullptr;
   tw::TextGraphic* countdown = nullptr;
+  tw::GameObject* skipButton = nullptr;
   tw::GameObject* listingRoot = nullptr;
   tw::TextGraphic* listingTitle = nullptr;
   tw::TextGraphic* listingLines = nullptr;

@@ -78,6 +78,8 @@ TEST_F(GiftScenario, AWatchedVideoSilencesTheGamePaysTheGiftAndThePlayerPlaysOn)
   EXPECT_FALSE(game().InputAllowed());
   Step(2);
   EXPECT_TRUE(ServiceScreens::Instance()->VideoShown());
+  EXPECT_FALSE(tw::GameObject::Find("/ServiceScreens/Video/Skip")->ActiveSelf())
+      << "this video pays for sure";
   EXPECT_EQ(tw::AudioListener::Volume(), 0.0f);
   StepSeconds(4.5f);
   EXPECT_TRUE(ServiceScreens::Instance()->VideoShown()) << "the video runs its 5 s";

@@ -111,6 +111,27 @@ TEST_F(ShareTest, APictureThatCannotBeWrittenIsNotSharedAndTheGameRunsOn) {
   EXPECT_EQ(game.host->FindGame()->state(), Game::State::PreGame);
 }
 
+TEST_F(ShareTest, AReadOnlyDataFolderSharesNothingAndTheGameRunsOn) {
+  Start();
+  const fs::path folder = game.dir.Path();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const bool writable = std::ofstream(folder / "probe").good();
+  if (writable) {
+    fs::remove(folder / "probe");
+    fs::permissions(folder, fs::perms::owner_all);
+    GTEST_SKIP() << "this user writes into read-only folders";
+  }
+  share->OnClick();
+  game.Step();
+  EXPECT_EQ(share->LastShare(), orvel::native::ShareOutcome::PictureNotWritten);
+  EXPECT_FALSE(fs::exists(folder / "screenshot.png"));
+  EXPECT_TRUE(NativeCalls(game).empty()) << "nothing shared";
+  EXPECT_EQ(ServiceScreens::Instance()->NoticeText(), "Screenshot could not be saved");
+  game.StepSeconds(1);
+  EXPECT_EQ(game.host->FindGame()->state(), Game::State::PreGame);
+  fs::permissions(folder, fs::perms::owner_all);
+}
+
 class PageGiftTest : public ::testing::Test {
  protected:
   void Start() {
@@ -203,6 +224,7 @@ TEST(ServiceScreensTest, EscapeSkipsTheVideoAndClosesTheListingWithoutLeavingThe
   AdManager::Instance()->ShowRewardVideo();
   game.Step(2);
   EXPECT_TRUE(screens.VideoShown());
+  EXPECT_TRUE(tw::GameObject::Find("/ServiceScreens/Video/Skip")->ActiveSelf());
   game.host->Input().Push(tw::InputEventType::Back, 0, 0, 0);
   game.Step(2);
   EXPECT_FALSE(ads->IsShowing());
