@@ -104,6 +104,7 @@ struct WindowedLoop {
   ~WindowedLoop() {
     tw::Renderer::SetCurrent(nullptr);
     tw::AudioOutput::SetCurrent(nullptr);
+    tw::ReleaseSdlAudio();
   }
 
   const WindowedOptions options;
@@ -195,6 +196,7 @@ struct WindowedLoop {
     tw::Renderer::SetCurrent(nullptr);
     tw::AudioOutput::SetCurrent(nullptr);
     audio.reset();
+    tw::ReleaseSdlAudio();
     renderer.reset();
     window.reset();
     if (options.startupReport) std::printf("{\"peakRssKb\":%ld}\n", PeakRssKb());

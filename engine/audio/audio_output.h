@@ -79,5 +79,8 @@ class NullAudioOutput final : public AudioOutput {
 /// The SDL audio device, or nullptr (with one line on stderr) when there is none; callers then
 /// keep the null output. Defined in sdl_audio.cpp (windowed builds only).
 std::unique_ptr<AudioOutput> OpenSdlAudio();
+/// Ends SDL's audio subsystem when OpenSdlAudio found no device (it is kept up to then, since
+/// ending it takes a moment that start-up should not wait for). Call once the run is over.
+void ReleaseSdlAudio();
 
 }  // namespace tw

@@ -96,7 +96,7 @@ void Mixer::Apply(const VoiceCommand& c) {
       v.serial = c.serial;
       int64_t now = samplesMixed_.load(std::memory_order_relaxed);
       v.startSample = c.startSample < 0 ? now : c.startSample;
-      v.fadeIn = c.startSample < 0 ? 0 : ScheduledFadeIn;
+      v.fadeIn = c.startSample < 0 && !c.loop ? 0 : StartFadeIn;
       v.volume = std::max(0.0f, c.value);
       v.gain = v.volume;
       v.pitch = static_cast<float>(std::clamp<double>(c.pitch, 0.01, MaxPitch));
@@ -189,8 +189,8 @@ bool Mixer::MixVoice(Voice& v, float* out, int from, int frames, float gainFrom,
   const int count = frames - from;
 
   if (!clip.Ready()) {
-    // Not rendered yet: silence that keeps the play's time.
-    v.fadeIn = 0;
+    // Not rendered yet: silence that keeps the play's time, and fades in when the samples land.
+    v.fadeIn = StartFadeIn;
     pos += step * count;
     if (pos >= static_cast<double>(n)) {
       if (!v.loop) {
@@ -217,7 +217,7 @@ bool Mixer::MixVoice(Voice& v, float* out, int from, int frames, float gainFrom,
     const int64_t i = static_cast<int64_t>(pos);
     const float t = static_cast<float>(pos - static_cast<double>(i));
     float g = gainFrom + slope * static_cast<float>(k);
-    if (v.fadeIn > 0) g *= 1.0f - static_cast<float>(v.fadeIn--) / static_cast<float>(ScheduledFadeIn + 1);
+    if (v.fadeIn > 0) g *= 1.0f - static_cast<float>(v.fadeIn--) / static_cast<float>(StartFadeIn + 1);
     float left = Hermite(At(s, n, ch, i - 1, 0, v.loop), At(s, n, ch, i, 0, v.loop),
                          At(s, n, ch, i + 1, 0, v.loop), At(s, n, ch, i + 2, 0, v.loop), t);
     float right = left;

@@ -20,7 +20,7 @@ struct VoiceCommand {
   uint16_t voice = 0;
   uint32_t serial = 0;              ///< Play: names this play; every later report carries it
   const AudioClip* clip = nullptr;  ///< Play
-  int64_t startSample = -1;         ///< Play: on the audio clock; -1 at the next block (no fade-in)
+  int64_t startSample = -1;         ///< Play: on the audio clock; -1 at the next block
   float value = 1;                  ///< Volume, Pitch, Listener: the new value; Play: volume
   float pitch = 1;                  ///< Play
   bool loop = false;                ///< Play, Loop
@@ -32,9 +32,10 @@ class Mixer {
   /// Largest block Render takes at once; bigger requests are split.
   static constexpr int MaxBlock = 1024;
   static constexpr double MaxPitch = 4.0;
-  /// Samples over which a play scheduled on the clock fades in: a hand-over between two pieces of
-  /// music then never clicks, however the one ends and the other begins.
-  static constexpr int ScheduledFadeIn = 240;
+  /// Samples over which a play scheduled on the clock, or a looping one, fades in: a hand-over
+  /// between two pieces of music, or music started cold on a loop whose first sample carries its
+  /// own tail, then never clicks. A one-shot played at once keeps its attack.
+  static constexpr int StartFadeIn = 240;
 
   explicit Mixer(int sampleRate = 48000);
   Mixer(const Mixer&) = delete;

@@ -20,8 +20,10 @@ class SdlAudioOutput final : public AudioOutput {
   SdlAudioOutput() : AudioOutput(Rate) {}
   ~SdlAudioOutput() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  /// Leaves the audio subsystem running when this output goes (ReleaseSdlAudio ends it).
+  void KeepSubsystem() { ownsSubsystem_ = false; }
 
   /// Opens the device paused, then starts it; false (SDL_GetError tells why) when there is none.
   bool Open() {
@@ -58,6 +60,7 @@ class SdlAudioOutput final : public AudioOutput {
 
   SDL_AudioDeviceID device_ = 0;
   std::string driver_ = "sdl";
+  bool ownsSubsystem_ = true;
 };
 
 // Sound libraries under SDL (ALSA's above all) write pages of diagnostics to stderr when there is
@@ -85,7 +88,17 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// Shutting SDL's audio down waits out its device-watching thread (a tenth of a second with ALSA),
+// so without a device the subsystem is kept until the end of the run instead of at start-up.
+bool heldWithoutDevice = false;
+
 }  // namespace
+
+void ReleaseSdlAudio() {
+  if (!heldWithoutDevice) return;
+  heldWithoutDevice = false;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 std::unique_ptr<AudioOutput> OpenSdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -100,6 +113,8 @@ std::unique_ptr<AudioOutput> OpenSdlAudio() {
   }
   if (!opened) {
     std::fprintf(stderr, "tidewell: no sound device (%s); playing silently\n", SDL_GetError());
+    output->KeepSubsystem();
+    heldWithoutDevice = true;
     return nullptr;
   }
   return output;

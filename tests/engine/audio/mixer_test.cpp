@@ -46,10 +46,32 @@ TEST_F(MixerTest, AScheduledPlayStartsOnItsSampleAndPlaysItsLengthExactly) {
   source.PlayScheduled(1234.0 / 48000.0);
   Mix(4000);
   EXPECT_EQ(FirstSound(), 1234);
-  EXPECT_NEAR(Left(1234 + Mixer::ScheduledFadeIn), 0.5f, 1e-3f);
+  EXPECT_NEAR(Left(1234 + Mixer::StartFadeIn), 0.5f, 1e-3f);
   EXPECT_NEAR(Left(1234 + 999), 0.5f, 1e-3f);
   EXPECT_EQ(Left(1234 + 1000), 0.0f);
   EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(MixerTest, AOneShotKeepsItsAttackAndALoopStartedAtOnceFadesIn) {
+  // A loop's first sample carries its own tail, so starting it cold must not jump to it.
+  AudioClip clip("dc", 48000, 1, Constant(2000, 0.5f));
+  for (bool loop : {false, true}) {
+    AudioSource source;
+    source.SetClip(&clip);
+    source.SetLoop(loop);
+    const size_t start = mix.size() / 2;
+    source.Play();
+    Mix(1000);
+    if (loop) {
+      EXPECT_LT(Left(start), 0.01f);
+      EXPECT_LT(Left(start + Mixer::StartFadeIn / 2), 0.3f);
+    } else {
+      EXPECT_NEAR(Left(start), 0.5f, 1e-3f);
+    }
+    EXPECT_NEAR(Left(start + Mixer::StartFadeIn), 0.5f, 1e-3f) << loop;
+    source.Stop();
+    Mix(1024);
+  }
 }
 
 TEST_F(MixerTest, StopCancelsAScheduledPlayAndEndsARunningOneWithinABlock) {

@@ -62,10 +62,9 @@ TEST_F(SoundStreamTest, TheSecondClipStartsWhereTheFirstEndsToTheSampleAndLoops)
   // The hand-over fades in over a few milliseconds, from exactly the first clip's end.
   EXPECT_GT(Left(start + 50'000), 0.0f);
   EXPECT_LT(Left(start + 50'000), 0.01f);
-  EXPECT_NEAR(Left(start + 50'000 + tw::Mixer::ScheduledFadeIn), 0.25f, 1e-3f);
+  EXPECT_NEAR(Left(start + 50'000 + tw::Mixer::StartFadeIn), 0.25f, 1e-3f);
   // The loop wraps without a gap either.
-  for (int64_t i = start + 50'000 + tw::Mixer::ScheduledFadeIn; i < start + 50'000 + 3 * 30'011 && i < Now();
-       ++i)
+  for (int64_t i = start + 50'000 + tw::Mixer::StartFadeIn; i < start + 50'000 + 3 * 30'011 && i < Now(); ++i)
     ASSERT_GT(Left(i), 0.2f) << "gap at frame " << i;
   EXPECT_TRUE(stream.Source(1).IsPlaying());
   EXPECT_FALSE(stream.Source(0).IsPlaying());
@@ -80,7 +79,8 @@ TEST_F(SoundStreamTest, AOneClipStreamLoopsAndSchedulesNothing) {
   EXPECT_EQ(stream.SourceIdx(), 0);
   EXPECT_FALSE(stream.Source(1).IsPlaying());
   EXPECT_TRUE(stream.Source(0).IsPlaying());
-  for (int64_t i = start; i < Now(); ++i) ASSERT_GT(Left(i), 0.2f) << "gap at frame " << i;
+  for (int64_t i = start + tw::Mixer::StartFadeIn; i < Now(); ++i)
+    ASSERT_GT(Left(i), 0.2f) << "gap at frame " << i;
 }
 
 TEST_F(SoundStreamTest, StopCancelsTheScheduledClip) {
