@@ -2,6 +2,7 @@
 // ambience fades, the sound's switch across a restart, and the pause when the window goes away.
 #include "engine/audio/audio_source.h"
 #include "engine/platform/window.h"
+#include "game/audio/sound_effect.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_stream.h"
 #include "game/util/manual_pause.h"
@@ -103,6 +104,9 @@ TEST_F(MusicTest, AGameOverDuringTheAmbienceFadeLeavesTheAmbienceFullAndFadesThe
   EXPECT_TRUE(Playing("Ambience"));
   StepSeconds(0.25f);
   EXPECT_NEAR(S("World1").GetVolume(), 0.5f, 0.05f);
+  const orvel::audio::SoundEffect* card = sound().FindSoundEffect("ui_gameover");
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->Source(), nullptr) << "the game-over card sounds as it comes in";
   StepSeconds(3);
   EXPECT_TRUE(Playing("Ambience"));
   EXPECT_FLOAT_EQ(S("Ambience").GetVolume(), 1.0f);
