@@ -42,7 +42,10 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-  int warmup = 1200, frames = 12000;
+  // Warm-up: the first loop through every level (each template is built once and its retired copies
+  // are reused from then on), at least 1200 frames, at most 60,000.
+  const int minWarmup = 1200, maxWarmup = 60000;
+  int frames = 12000;
   if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
   // Essence flights run all the time (as during a long pay-in: 60 to 120 a second) unless the
   // second argument is "noflights".
@@ -68,7 +71,11 @@ int main(int argc, char** argv) {
   std::vector<long long> allocs;
   micros.reserve(static_cast<size_t>(frames));
   allocs.reserve(static_cast<size_t>(frames));
+  int warmup = maxWarmup;
+  int firstLoopLevel = 0;
   for (int i = 0; i < warmup + frames; ++i) {
+    if (i < warmup && i >= minWarmup)
+      if (const tidewell::Game* g = host.FindGame(); g && g->NewGamePlus() > 0) warmup = i;
     long long a0 = g_allocations.load();
     auto t0 = std::chrono::steady_clock::now();
     tidewell::Game* game = host.FindGame();
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
     host.Step();
     game = host.FindGame();
     if (game && bot.Think(*game, host.Input(), report)) ++runs;
+    if (game && i < warmup) firstLoopLevel = std::max(firstLoopLevel, game->CurrentLevel());
     auto t1 = std::chrono::steady_clock::now();
     long long a1 = g_allocations.load();
     if (i >= warmup) {
@@ -105,10 +113,10 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld,"
-      "\"flightsStarted\":%lld}\n",
+      "\"flightsStarted\":%lld,\"warmupFrames\":%d,\"warmupLevel\":%d}\n",
       frames, runs, sum / static_cast<double>(micros.size()), p99, sorted.back(),
       static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs,
-      flightsStarted);
+      flightsStarted, warmup, firstLoopLevel);
   std::filesystem::remove_all(dir);
   return 0;
 }

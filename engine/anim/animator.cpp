@@ -1,6 +1,7 @@
 // The animator's step: time, events, transitions and the pose written to the object's tree.
 #include "engine/anim/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animated_color.h"
@@ -32,6 +33,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   ++controllerChanges_;
   layers_.clear();
   if (controller_) layers_.resize(controller_->Layers().size());
+  // Room for the largest clip of each layer now, so that changing state never allocates.
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    size_t most = 0;
+    for (const AnimatorState& st : controller_->Layers()[i].states)
+      most = std::max(most, st.clip->Curves().size());
+    layers_[i].targets.reserve(most);
+  }
   ResetLayers();
 }
 

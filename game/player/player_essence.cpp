@@ -36,6 +36,17 @@ void PlayerEssence::OnDestroy() {
   combineCall.Kill();
 }
 
+void PlayerEssence::Recycle() {
+  KillTween();
+  combineCall.Kill();
+  combineStarted = false;
+  slidesIntoOther = false;
+  distanceToPrevious = 0;
+  velocity = {0, 0, 0};
+  if (spriteRenderer) spriteRenderer->SetEnabled(true);
+  SetState(State::One);
+}
+
 void PlayerEssence::KillTween() {
   tween.Kill();
   tween = {};

@@ -54,6 +54,8 @@ class PlayerEssence : public tw::Component {
   int GetValue() const;
   /// The character died: flies on with its last speed, turned by up to 45 degrees, slowing to rest.
   void OnSquidDeath();
+  /// A retired piece taken again: a single essence, still, whole, as a fresh copy starts.
+  void Recycle();
   /// Launched out of the gift along `direction` (used by the gift, outside any chain).
   void MoveFromBonus(tw::Vec3 direction);
   /// Plays "player_essence_divide"; that clip ends with the event that calls OnDivideAnimationEnd.

@@ -12,6 +12,7 @@
 #include "engine/tween/ease.h"
 #include "game/player/line.h"
 #include "game/player/speed_modification.h"
+#include "game/world/template_pool.h"
 
 namespace tw {
 class CircleCollider;
@@ -138,6 +139,8 @@ class Squid : public tw::Component {
   /// Merges still running end now: the pieces sliding into another go, the one they slide into
   /// takes its new value, so the chain's worth is counted once.
   void FinishMerges();
+  /// A chain piece is done: kept switched off for the next pickup.
+  void RetireEssence(PlayerEssence& piece);
   float ChainLength() const;
   tw::Routine CountPickups();
 
@@ -184,6 +187,7 @@ class Squid : public tw::Component {
   float xSpeedFromWind = 0;
   float ySpeedFromWhirlwind = 0;
   std::vector<PlayerEssence*> essences;  // newest last
+  TemplatePool essencePool;              // retired chain pieces
   std::vector<PlayerEgg*> eggs;          // oldest first
   tw::Vec3 forceMove{0, 0, 0};
   tw::Vec3 velocity{0, 0, 0};

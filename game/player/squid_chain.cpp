@@ -31,7 +31,7 @@ void Squid::LayOutChain() {
       essences[static_cast<size_t>(i) + 2]->StartCombineToThis();
     }
     if (e->HasBeenCombinedIntoOther()) {
-      tw::GameObject::Destroy(&e->gameObject());
+      RetireEssence(*e);
       essences.erase(essences.begin() + i);
     }
     run = newRun;
@@ -62,7 +62,7 @@ void Squid::CashChainOverSurface() {
                                                0.05f * static_cast<float>(unit));
       }
       essences.pop_back();
-      tw::GameObject::Destroy(&newest->gameObject());
+      RetireEssence(*newest);
       // The rest of the chain keeps its place.
       if (!essences.empty())
         essences.back()->AddToDistance(d);
@@ -93,14 +93,22 @@ void Squid::FinishMerges() {
     PlayerEssence* e = essences[i];
     e->FinishMerge();
     if (e->SlidesIntoOther()) {
-      tw::GameObject::Destroy(&e->gameObject());
+      RetireEssence(*e);
       essences.erase(essences.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 }
 
+void Squid::RetireEssence(PlayerEssence& piece) {
+  piece.Recycle();  // no tween of a parked piece runs on
+  if (playerEssenceType)
+    essencePool.Park(*playerEssenceType, piece.gameObject());
+  else
+    tw::GameObject::Destroy(&piece.gameObject());
+}
+
 void Squid::DestroyChain() {
-  for (PlayerEssence* e : essences) tw::GameObject::Destroy(&e->gameObject());
+  for (PlayerEssence* e : essences) RetireEssence(*e);
   for (PlayerEgg* g : eggs) tw::GameObject::Destroy(&g->gameObject());
   essences.clear();
   eggs.clear();

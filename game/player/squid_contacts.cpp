@@ -140,7 +140,14 @@ void Squid::CollectPickup(tw::GameObject& pickup) {
   tw::GameObject* parent = gameObject().Parent();
   if (gameScore1Fab) gameScore1Fab->Instantiate(at, 0, parent);
   if (playerEssenceType) {
-    tw::GameObject* obj = playerEssenceType->Instantiate(at, 0, parent);
+    tw::GameObject* obj = essencePool.Take(*playerEssenceType, parent);
+    if (obj) {
+      obj->transform().SetPosition(at);
+      obj->SetActive(true);
+      if (PlayerEssence* essence = obj->GetComponent<PlayerEssence>()) essence->Recycle();
+    } else {
+      obj = playerEssenceType->Instantiate(at, 0, parent);
+    }
     obj->transform().SetPosition(at);
     if (PlayerEssence* essence = obj->GetComponent<PlayerEssence>()) {
       essence->FlowDown();

@@ -11,6 +11,7 @@
 #include "game/progress/game_manager.h"
 #include "game/world/level_spawner.h"
 #include "game/world/level_sweep.h"
+#include "game/world/template_pool.h"
 #include "game/world/world_manager.h"
 
 namespace tidewell {
@@ -52,7 +53,19 @@ void Level::OnCreate() {
     s->gameObject().SetActive(false);
   }
   activeEnemies.reserve(spawners.size());
+  DrawMirroring();
+  MeasurePlayArea();
+}
 
+void Level::Recycle() {
+  canBeKilled = false;
+  activeEnemies.clear();
+  for (LevelSpawner* s : spawners) s->gameObject().SetActive(false);
+  DrawMirroring();
+  MeasurePlayArea();
+}
+
+void Level::DrawMirroring() {
   xScale = 1;
   const LevelSweep* sweep = CurrentLevelSweep();
   if (sweep && sweep->mirror >= 0)
@@ -60,8 +73,16 @@ void Level::OnCreate() {
   else if (canBeMirrored && tw::Random::Value() <= 0.5f)
     xScale = -1;
   transform().localScale = tw::Vec3{static_cast<float>(xScale), 1, 1};
+}
 
-  MeasurePlayArea();
+void Level::Retire() {
+  if (IsDestroying() || gameObject().IsDestroying()) return;
+  if (pool_ && source_) {
+    activeEnemies.clear();
+    pool_->Park(*source_, gameObject());
+    return;
+  }
+  tw::GameObject::Destroy(&gameObject());
 }
 
 void Level::MeasurePlayArea() {
@@ -122,8 +143,7 @@ void Level::Activate(int newgameplus) {
 void Level::SetCanBeKilled(bool value) {
   canBeKilled = value;
   // An inactive level gets no updates; it spawned nothing that could still be in view.
-  if (canBeKilled && !gameObject().ActiveInHierarchy() && !IsDestroying())
-    tw::GameObject::Destroy(&gameObject());
+  if (canBeKilled && !gameObject().ActiveInHierarchy() && !IsDestroying()) Retire();
 }
 
 void Level::OnUpdate() {
@@ -138,7 +158,7 @@ void Level::OnUpdate() {
       obj->SetActive(false);
     }
   }
-  tw::GameObject::Destroy(&gameObject());
+  Retire();
 }
 
 float Level::GetRandomLineAngle() const { return lineAngle.GetRandomValue() * static_cast<float>(xScale); }

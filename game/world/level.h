@@ -9,11 +9,13 @@
 
 namespace tw {
 class Camera;
-}
+class Prefab;
+}  // namespace tw
 
 namespace tidewell {
 
 class LevelSpawner;
+class TemplatePool;
 
 class Level : public tw::Component {
  public:
@@ -35,6 +37,16 @@ class Level : public tw::Component {
   /// spawned objects have left the view. A level never activated has nothing in view and goes at once.
   bool CanBeKilled() const { return canBeKilled; }
   void SetCanBeKilled(bool value);
+  /// A level made from `source` goes back to `pool` when it is done instead of being destroyed.
+  void SetPool(TemplatePool* pool, const tw::Prefab* source) {
+    pool_ = pool;
+    source_ = source;
+  }
+  /// A parked copy taken again: back to the state of a fresh copy (spawners off, not yet passed,
+  /// mirroring drawn again, play area measured again). What the spawners made is reused by them.
+  void Recycle();
+  /// Done at once: parked in its pool, or destroyed when it has none.
+  void Retire();
   /// Half height used for spacing the lines, world units.
   float ActualHalfHeightPlayArea() const { return actualHalfHeightPlayArea; }
   /// Half height used for the activation distance, world units.
@@ -60,6 +72,7 @@ class Level : public tw::Component {
 
  private:
   void MeasurePlayArea();
+  void DrawMirroring();
   bool JellysAreEssence() const;
 
   bool canBeMirrored = true;
@@ -76,6 +89,8 @@ class Level : public tw::Component {
   int maxVersion = -1;
   tw::Ref<tw::Camera> cam;
   int xScale = 1;
+  TemplatePool* pool_ = nullptr;
+  const tw::Prefab* source_ = nullptr;
 };
 
 }  // namespace tidewell

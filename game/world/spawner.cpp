@@ -26,9 +26,11 @@ void Spawner::ReadFields(const tw::Fields& fields) {
   fields.Read("levelVersion", levelVersion);
   fields.Read("newGamePlusOnly", newGamePlusOnly);
   if (!templ) fields.Fail("template", "a spawner needs a template to copy");
+  ownTemplate = templ;
 }
 
 void Spawner::OnCreate() {
+  kept.reserve(2);  // its template, and the essence a jelly may turn into
   if (auto* marker = gameObject().GetComponent<tw::SpriteRenderer>()) marker->SetEnabled(false);
   animator = gameObject().GetComponent<tw::Animator>();
 }
@@ -46,6 +48,8 @@ tw::GameObject* Spawner::Spawn(int version, int levelRarity, bool newGamePlus, b
     gameObject().SetActive(false);
     return nullptr;
   }
+  // Each pass decides afresh: a reused level's jellies are jellies again unless turned this time.
+  if (ownTemplate) templ = ownTemplate;
   if (jellysAreEssence && templ && templ->Name() == JellyName)
     if (LevelData* data = LevelData::Instance(); data && data->GetEssenceFab()) templ = data->GetEssenceFab();
   return Place(templ);
@@ -53,23 +57,32 @@ tw::GameObject* Spawner::Spawn(int version, int levelRarity, bool newGamePlus, b
 
 tw::GameObject* Spawner::Place(const tw::Prefab* what) {
   if (!what) return nullptr;
-  tw::GameObject* copy = spawned.Get();
   // A copy that left the spawner (a collected egg now trails the player) is not the spawner's any more.
-  const bool reuse = copy && !copy->IsDestroying() && spawnedFrom == what && copy->Parent() == &gameObject();
+  tw::GameObject* copy = nullptr;
+  for (size_t i = kept.size(); i-- > 0;) {
+    tw::GameObject* c = kept[i].copy.Get();
+    if (!c || c->Parent() != &gameObject()) {
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (kept[i].from == what) {
+      copy = c;
+    } else {
+      c->SetActive(false);
+    }
+  }
+  const bool reuse = copy != nullptr;
   if (!reuse) {
-    if (copy) tw::GameObject::Destroy(copy);
     // Made under the switched-off spawner, so that the copy's own set-up runs when the spawner is
     // switched on below: after the level's mirror scale is in place.
     copy = what->Instantiate(&gameObject());
     copy->transform().SetLocalPosition({0, 0, 0});
     copy->transform().SetLocalAngle(0);
-    spawned = copy;
-    spawnedFrom = what;
+    kept.push_back({what, copy});
   } else {
     copy->transform().SetLocalPosition({0, 0, 0});
     copy->transform().SetLocalAngle(0);
     copy->SetActive(true);
   }
+  spawned = copy;
   gameObject().SetActive(true);
   if (reuse) {
     // Back as it was made: a collected pickup switched its collider off, enemies their triggers.

@@ -1,6 +1,8 @@
 // A marker in a level template that creates one copy of its template when the level is activated.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/world/level_spawner.h"
@@ -19,7 +21,8 @@ namespace tidewell {
 ///
 /// Reuse: a level copy activated again calls Spawn again. A copy of the same template made by an
 /// earlier Spawn is then put back at the spawner and every Respawnable on it is reset, instead of
-/// building a new one; a spawner whose tests fail switches itself (and so its old copy) off.
+/// building a new one; copies of its other templates stay at the spawner, switched off, for a later
+/// pass. A spawner whose tests fail switches itself (and so its old copies) off.
 class Spawner : public LevelSpawner {
  public:
   int GetLevelVersion() const override { return levelVersion; }
@@ -66,8 +69,14 @@ class Spawner : public LevelSpawner {
   int levelVersion = 0;
   bool newGamePlusOnly = false;
   tw::Animator* animator = nullptr;
+  const tw::Prefab* ownTemplate = nullptr;  // as read: the jelly before any turning into essence
   tw::Ref<tw::GameObject> spawned;
-  const tw::Prefab* spawnedFrom = nullptr;
+  /// Every copy still at the spawner, one per template it was made from (a jelly and its essence).
+  struct Kept {
+    const tw::Prefab* from;
+    tw::Ref<tw::GameObject> copy;
+  };
+  std::vector<Kept> kept;
   tw::RoutineId offsetRoutine;
 };
 

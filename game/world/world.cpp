@@ -203,8 +203,21 @@ void World::ResetAllLines() {
 }
 
 void World::DestroyLevels() {
-  for (Level* level : instantiatedlevels) tw::GameObject::Destroy(&level->gameObject());
+  for (Level* level : instantiatedlevels) level->Retire();
   instantiatedlevels.clear();
+}
+
+Level* World::TakeLevel(const tw::Prefab& tmpl) {
+  if (tw::GameObject* parked = levelPool.Take(tmpl, &gameObject())) {
+    Level& level = tw::RequireComponent<Level>(*parked);
+    parked->transform().SetLocalPosition(tw::Vec3{0, 0, 0});
+    parked->transform().SetLocalAngle(0);
+    level.Recycle();
+    return &level;
+  }
+  Level& level = tw::RequireComponent<Level>(*tmpl.Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject()));
+  level.SetPool(&levelPool, &tmpl);
+  return &level;
 }
 
 void World::OnTutorialEnded(float squidY) {
@@ -234,8 +247,7 @@ void World::BuildWorld(bool justAfterShortcut) {
     const tw::Prefab* tmpl = justAfterShortcut && instantiatedlevels.empty()
                                  ? levelGenerator->GetEmptyLevel()
                                  : levelGenerator->GetLevel(nextLevelNr);
-    Level* level = nullptr;
-    if (tmpl) level = &tw::RequireComponent<Level>(*tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject()));
+    Level* level = tmpl ? TakeLevel(*tmpl) : nullptr;
     if (level) {
       const float half = level->ActualHalfHeightPlayArea();
       const float centreY = lastLineY + half + unitsFromLineToLevel;

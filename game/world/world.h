@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/world/template_pool.h"
 
 namespace tw {
 class Prefab;
@@ -119,7 +120,10 @@ class World : public tw::Component {
   void CameraEdges(float& bottom, float& top) const;
   void NewWorldRefresh();
   void ResetAllLines();
+  /// Retires every level built (each goes back to the pool).
   void DestroyLevels();
+  /// A copy of the level template: a retired one made fresh again, else a new copy.
+  Level* TakeLevel(const tw::Prefab& tmpl);
   MidLayerScenery* GetUnusedScenery();
 
   // Editor fields.
@@ -150,6 +154,7 @@ class World : public tw::Component {
   std::map<const tw::Prefab*, std::vector<MidLayerScenery*>> scenery;
   float startCamMinY = 0;
   std::vector<Level*> instantiatedlevels;
+  TemplatePool levelPool;  // retired level copies, by template
   bool ingame = false;
   float lastLineY = 0;
   int nextLevelNr = 0;

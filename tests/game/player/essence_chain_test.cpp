@@ -1,4 +1,6 @@
 // The trailing chain: settling along the path, three equal pieces merging, pieces that never merge.
+#include <algorithm>
+
 #include "tests/game/player/squid_test_scene.h"
 
 namespace tidewell::testing {
@@ -102,7 +104,33 @@ TEST_F(EssenceChain, ResetEmptiesTheChainAndThePath) {
   EXPECT_TRUE(squid->Essences().empty());
   EXPECT_EQ(squid->GetFollow()->Count(), 0);
   Step();
-  for (const auto& p : pieces) EXPECT_FALSE(p);
+  // Retired pieces wait switched off for the next pickups.
+  for (const auto& p : pieces) EXPECT_TRUE(!p || !p->ActiveSelf());
+}
+
+TEST_F(EssenceChain, APickupReusesARetiredPieceAsAFreshSingleEssence) {
+  PickUp(3);
+  Swim(1.5f);  // merged: two pieces retired, the nearest a three
+  ASSERT_EQ(squid->Essences().size(), 1u);
+  squid->Essences()[0]->SetState(State::Nine);
+  std::vector<tw::GameObject*> before;
+  for (PlayerEssence* e : squid->Essences()) before.push_back(&e->gameObject());
+  squid->Reset();
+  Step();
+  PickUp(3);
+  ASSERT_EQ(squid->Essences().size(), 3u);
+  int reused = 0;
+  for (PlayerEssence* e : squid->Essences()) {
+    reused += std::find(before.begin(), before.end(), &e->gameObject()) != before.end();
+    EXPECT_TRUE(e->gameObject().ActiveSelf());
+    EXPECT_EQ(e->GetState(), State::One);
+    EXPECT_FALSE(e->CombineStarted());
+    EXPECT_FALSE(e->HasBeenCombinedIntoOther());
+  }
+  EXPECT_EQ(reused, 1);
+  Swim(1.5f);  // and they merge as fresh pieces do
+  ASSERT_EQ(squid->Essences().size(), 1u);
+  EXPECT_EQ(ChainValue(), 3);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The shaft: where lines and levels go, when they switch on, the pool and the retiring of levels.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/render/sprite_renderer.h"
 #include "game/player/line.h"
 #include "game/world/background.h"
 #include "game/world/level.h"
+#include "game/world/level_spawner.h"
 #include "game/world/mid_layer_scenery.h"
 #include "game/world/top.h"
 #include "tests/game/world/world_fixture.h"
@@ -148,6 +150,34 @@ TEST_F(WorldStreamingTest, LongSwimReusesPooledLinesAndRetiresPassedLevels) {
   size_t alive = 0;
   for (size_t i = 0; i < game->ChildCount(); ++i) alive += game->Child(i)->GetComponent<Level>() ? 1 : 0;
   EXPECT_LT(alive, static_cast<size_t>(world->NextLevelNr()));
+}
+
+TEST_F(WorldStreamingTest, PassedLevelsComeBackFromThePoolAsFreshCopies) {
+  MakeWorld({{0, {"Level_EasyMid"}}});
+  StartPlay();
+  std::set<Level*> made;
+  int reusedChecked = 0;
+  for (int i = 0; i < 80; ++i) {
+    run.level = std::min(i, 99);
+    CameraTo(CameraY() + 6);
+    for (Level* level : world->InstantiatedLevels()) {
+      if (!made.insert(level).second && !level->gameObject().ActiveSelf()) {
+        // Taken again but not yet reached: nothing of its last pass is left on.
+        EXPECT_FALSE(level->CanBeKilled());
+        std::vector<LevelSpawner*> spawners;
+        level->gameObject().GetComponentsInChildren<LevelSpawner>(spawners, true);
+        for (LevelSpawner* s : spawners) EXPECT_FALSE(s->gameObject().ActiveSelf());
+        ++reusedChecked;
+      }
+    }
+  }
+  ASSERT_GT(world->NextLevelNr(), 30);
+  EXPECT_GT(reusedChecked, 0);
+  // Far fewer copies than levels built: retired ones are taken again.
+  EXPECT_LT(made.size(), static_cast<size_t>(world->NextLevelNr()) / 2);
+  size_t copies = 0;
+  for (size_t i = 0; i < game->ChildCount(); ++i) copies += game->Child(i)->GetComponent<Level>() ? 1 : 0;
+  EXPECT_EQ(copies, made.size());
 }
 
 TEST_F(WorldStreamingTest, ALevelIsRetiredThreeUnitsAfterTheViewPassedItsTop) {
