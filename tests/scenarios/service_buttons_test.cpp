@@ -51,7 +51,7 @@ TEST_F(ServiceButtons, OnTheDesktopTheLeaderboardListsTheBestAndTheShareSavesThe
   gs().PostHighscore();
   Answers();
 
-  Tap("/UI/Main/Buttons/Leaderboard");
+  Tap("/UI/Main/ServiceButtons/Leaderboard");
   Step();
   ASSERT_TRUE(screens().ListingShown());
   EXPECT_NE(screens().ListingText().find("64"), std::string::npos) << screens().ListingText();
@@ -60,7 +60,7 @@ TEST_F(ServiceButtons, OnTheDesktopTheLeaderboardListsTheBestAndTheShareSavesThe
   EXPECT_FALSE(screens().ListingShown());
   EXPECT_EQ(game().state(), Game::State::PreGame) << "the taps were the buttons', not a run's start";
 
-  Tap("/UI/Main/Buttons/Share");
+  Tap("/UI/Main/ServiceButtons/Share");
   Step();
   EXPECT_EQ(screens().NoticeText(), "Screenshot saved");
   EXPECT_TRUE(std::filesystem::exists(testHost->dir.Path() / "screenshot.png"));

@@ -54,7 +54,7 @@ class ShareTest : public ::testing::Test {
     game.Store(12);
     game.Start(services);
     // The main screen's own button, which finds the scene's share camera by itself.
-    share = tw::GameObject::Find("/UI/Main/Buttons/Share")->GetComponent<MainShareBtn>();
+    share = tw::GameObject::Find("/UI/Main/ServiceButtons/Share")->GetComponent<MainShareBtn>();
     game.Step();
   }
   ServiceGame game;
