@@ -7,6 +7,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
+#include "engine/content/fields.h"
 
 namespace tw {
 namespace {
@@ -41,6 +42,7 @@ class Reader {
   }
   float Number(const json& v, const std::string& field) const {
     if (!v.is_number()) Fail(field, "expected a number");
+    if (!IsFloatNumber(v)) Fail(field, "number out of range");
     return v.get<float>();
   }
   std::string Text(const json& v, const std::string& field) const {

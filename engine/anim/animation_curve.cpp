@@ -36,8 +36,10 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
 
 float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
-  if (time <= keys_.front().time) return keys_.front().value;
-  if (time >= keys_.back().time) return keys_.back().value;
+  // Written so that NaN lands on the first key: no comparison with NaN holds, and the search below
+  // would then run past the last key.
+  if (!(time > keys_.front().time)) return keys_.front().value;
+  if (!(time < keys_.back().time)) return keys_.back().value;
   // First key after `time`; the segment runs from the key before it.
   auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
                              [](float t, const Keyframe& k) { return t < k.time; });

@@ -27,7 +27,7 @@ class AnimationCurve {
   /// `keys` must be in time order (equal times make a jump); at least one key.
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
-  /// The value at `time` seconds; no allocation.
+  /// The value at `time` seconds; no allocation. NaN gives the first key's value.
   float Evaluate(float time) const;
 
   const std::vector<Keyframe>& Keys() const { return keys_; }

@@ -6,6 +6,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
+#include "engine/content/fields.h"
 
 namespace tw {
 namespace {
@@ -59,7 +60,7 @@ AnimatorLayer ReadLayer(const json& node, const std::string& file, const std::st
     } else {
       float length = 1;
       if (const json* l = Get(s, "length")) {
-        if (!l->is_number() || !(l->get<float>() > 0))
+        if (!IsFloatNumber(*l) || !(l->get<float>() > 0))
           fail(Field(base, "states", i, "length"), "expected seconds above 0");
         length = l->get<float>();
       }
@@ -71,7 +72,7 @@ AnimatorLayer ReadLayer(const json& node, const std::string& file, const std::st
       state.loop = loop->get<bool>();
     }
     if (const json* speed = Get(s, "speed")) {
-      if (!speed->is_number() || speed->get<float>() < 0)
+      if (!IsFloatNumber(*speed) || speed->get<float>() < 0)
         fail(Field(base, "states", i, "speed"), "expected a number, 0 or more");
       state.speed = speed->get<float>();
     }

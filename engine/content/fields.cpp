@@ -1,6 +1,8 @@
 // Field reading over nlohmann-json, kept out of the header so game files compile fast.
 #include "engine/content/fields.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_error.h"
@@ -11,6 +13,12 @@
 namespace tw {
 
 using nlohmann::json;
+
+bool IsFloatNumber(const json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
 
 Fields::Fields(const json* node, std::string_view file, LinkQueue* links, GameObject* fileRoot,
                ReadCheck* check)
@@ -77,6 +85,7 @@ void Fields::Read(std::string_view key, int& out) const {
 void Fields::Read(std::string_view key, float& out) const {
   if (const json* v = Get(key)) {
     if (!v->is_number()) Fail(key, "expected a number");
+    if (!IsFloatNumber(*v)) Fail(key, "number out of range");
     out = v->get<float>();
   }
 }
@@ -84,6 +93,7 @@ void Fields::Read(std::string_view key, float& out) const {
 void Fields::Read(std::string_view key, double& out) const {
   if (const json* v = Get(key)) {
     if (!v->is_number()) Fail(key, "expected a number");
+    if (!std::isfinite(v->get<double>())) Fail(key, "number out of range");
     out = v->get<double>();
   }
 }
@@ -99,7 +109,7 @@ namespace {
 bool NumberArray(const json& v, size_t minN, size_t maxN) {
   if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
   for (const auto& e : v)
-    if (!e.is_number()) return false;
+    if (!IsFloatNumber(e)) return false;
   return true;
 }
 
@@ -175,7 +185,9 @@ void Fields::Read(std::string_view key, std::vector<int>& out) const {
     out.clear();
     for (const auto& e : *v) {
       if (!e.is_number_integer()) Fail(key, "expected a list of whole numbers");
-      out.push_back(e.get<int>());
+      const int64_t n = e.get<int64_t>();
+      if (n < INT32_MIN || n > INT32_MAX) Fail(key, "number out of range");
+      out.push_back(static_cast<int>(n));
     }
   }
 }

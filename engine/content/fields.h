@@ -20,9 +20,14 @@ class Prefab;
 class LinkQueue;
 class ReadCheck;
 
+/// Whether a JSON value is a number that fits a float (finite, at most FLT_MAX in size): a content
+/// speed of 1e308 would otherwise become infinity and then NaN.
+bool IsFloatNumber(const nlohmann::json& v);
+
 /// A view of one JSON object of a content file (a component's fields, or a nested record).
 /// Every Read leaves `out` unchanged when the key is missing or null, and throws ContentError,
-/// naming the file and the field path, when the value has the wrong type.
+/// naming the file and the field path, when the value has the wrong type or does not fit it
+/// (numbers are finite and within the range of the type read).
 /// References to objects ("hole": "Hole/Scale", relative to the root of the file's template;
 /// "/UI/Main" from the scene roots; "." for the root) are linked after the whole copy is built.
 /// Given a ReadCheck, the view and every record opened from it report what they read, so that a

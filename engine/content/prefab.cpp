@@ -63,6 +63,7 @@ void ApplyObjectFields(const Fields& f, GameObject* obj) {
   if (f.Has("scale")) {
     const json* v = f.Node() ? &(*f.Node())["scale"] : nullptr;
     if (v && v->is_number()) {
+      if (!IsFloatNumber(*v)) f.Fail("scale", "number out of range");
       float u = v->get<float>();
       t.localScale = {u, u, u};
     } else {
@@ -187,11 +188,20 @@ const std::string& Prefab::FileOfOrigin(uint32_t origin) {
 }
 
 namespace {
-// Holds back OnCreate until the whole copy exists and is linked, also when building fails.
+// Holds back OnCreate until the whole copy exists and is linked. Close runs the held-back hooks,
+// which may raise content errors of their own, so it is never left to the destructor; a copy
+// whose building failed gets no hooks at all.
 struct BatchScope {
   Runtime& rt = Runtime::Current();
+  bool closed = false;
   BatchScope() { rt.BeginBatch(); }
-  ~BatchScope() { rt.EndBatch(); }
+  ~BatchScope() {
+    if (!closed) rt.AbandonBatch();
+  }
+  void Close() {
+    closed = true;
+    rt.EndBatch();
+  }
   BatchScope(const BatchScope&) = delete;
   BatchScope& operator=(const BatchScope&) = delete;
 };
@@ -220,6 +230,7 @@ GameObject* Prefab::Build(GameObject* parent, const Vec3* position, float angle)
     root->transform().SetAngle(angle);
   }
   links.Resolve();
+  batch.Close();
   return root;
 }
 
@@ -234,6 +245,7 @@ void Prefab::BuildScene(std::string_view resourcePath) {
   for (size_t i = 0; i < n; ++i) BuildNode(scene["objects"][i], file, nullptr, links, nullptr, &check);
   check.Finish();
   links.Resolve();
+  batch.Close();
 }
 
 namespace {

@@ -46,8 +46,9 @@ class Routine {
     const TimeSource* source = nullptr;  ///< for SourceTime
     bool (*predicate)(void*) = nullptr;  ///< for Condition
     void* predicateContext = nullptr;
-    Handle parent;  ///< the routine awaiting this one, if nested
-    Handle child;   ///< the nested routine this one awaits
+    Handle parent;             ///< the routine awaiting this one, if nested
+    Handle child;              ///< the nested routine this one awaits
+    std::exception_ptr error;  ///< what the body threw; passed to the awaiting routine, then the frame
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -62,7 +63,7 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    void unhandled_exception() { error = std::current_exception(); }
 
     // Frames come from a size-class pool so that starting routines in steady play does not
     // reach the system allocator once warmed up.
@@ -98,11 +99,13 @@ class Routine {
       parent.promise().wait = WaitKind::None;
       return child;
     }
-    void await_resume() noexcept {
+    void await_resume() {
       if (child) {
         Handle p = child.promise().parent;
         if (p) p.promise().child = {};
+        std::exception_ptr error = std::move(child.promise().error);
         child.destroy();
+        if (error) std::rethrow_exception(error);
       }
     }
   };

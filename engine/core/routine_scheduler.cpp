@@ -119,13 +119,19 @@ RoutineId Runtime::StartRoutine(Component* owner, Routine routine) {
   runningRoutine_ = outer;
   RoutineRecord& r = routines_[index];
   if (r.top.done() || r.stop) {
+    std::exception_ptr error = TakeError(r.top);
     DestroyChain(r.top);
     r.top = {};
     --owner->routineCount_;
     routinesDirty_ = true;
+    if (error) std::rethrow_exception(error);
     return {};
   }
   return RoutineId{rec.id};
+}
+
+std::exception_ptr Runtime::TakeError(Routine::Handle top) {
+  return top && top.done() ? std::exchange(top.promise().error, nullptr) : nullptr;
 }
 
 void Runtime::DestroyChain(Routine::Handle top) {
@@ -204,10 +210,13 @@ void Runtime::ResumeRoutines(bool endOfFramePass) {
     runningRoutine_ = outer;
     RoutineRecord& r = routines_[i];  // the vector may have grown
     if (r.top.done() || r.stop) {
+      // A body that threw (broken content met late) ends the frame with its error.
+      std::exception_ptr error = TakeError(r.top);
       DestroyChain(r.top);
       r.top = {};
       --r.owner->routineCount_;
       routinesDirty_ = true;
+      if (error) std::rethrow_exception(error);
     }
   }
 }

@@ -160,11 +160,21 @@ void Runtime::EndBatch() {
   assert(batchDepth_ > 0);
   if (--batchDepth_ > 0) return;
   // Index loop: OnCreate may instantiate more (nested batches append here).
-  for (size_t i = 0; i < batchCreate_.size(); ++i) {
-    Component* c = batchCreate_[i];
-    if (c && !c->IsDestroying() && c->owner_->ActiveInHierarchy()) CreateComponent(c);
+  try {
+    for (size_t i = 0; i < batchCreate_.size(); ++i) {
+      Component* c = batchCreate_[i];
+      if (c && !c->IsDestroying() && c->owner_->ActiveInHierarchy()) CreateComponent(c);
+    }
+  } catch (...) {
+    batchCreate_.clear();
+    throw;
   }
   batchCreate_.clear();
+}
+
+void Runtime::AbandonBatch() {
+  assert(batchDepth_ > 0);
+  if (--batchDepth_ == 0) batchCreate_.clear();
 }
 
 void Runtime::RequestDestroy(GameObject* obj) {

@@ -77,7 +77,11 @@ class Runtime {
   /// While a batch is open, new components wait for OnCreate until EndBatch (template copies use
   /// this so that every object and reference exists before the first hook runs).
   void BeginBatch() { ++batchDepth_; }
+  /// Closes a batch; the outermost runs the held-back OnCreate hooks. An exception from a hook
+  /// leaves the rest of them uncalled and the runtime ready for the next batch.
   void EndBatch();
+  /// Closes a batch whose copy failed to build: the outermost drops the held-back hooks uncalled.
+  void AbandonBatch();
 
   /// Destroys every object now (used at shutdown and by tests).
   void DestroyAll();
@@ -120,6 +124,8 @@ class Runtime {
   void ResumeRoutines(bool endOfFramePass);
   bool WaitIsOver(const Routine::promise_type& p, bool endOfFramePass) const;
   void DestroyChain(Routine::Handle top);
+  // What a finished routine's body threw, taken out of its frame; none when it ended normally.
+  static std::exception_ptr TakeError(Routine::Handle top);
   void CompactRoutines();
 
   void RunSystems(Phase phase);

@@ -54,7 +54,7 @@ void EdgeCollider::ReadFields(const Fields& fields) {
   points.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     const nlohmann::json& p = list[i];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+    if (!p.is_array() || p.size() != 2 || !IsFloatNumber(p[0]) || !IsFloatNumber(p[1]))
       fields.Fail("points", "point " + std::to_string(i) + ": expected [x, y]");
     Vec2 v{p[0].get<float>(), p[1].get<float>()};
     if (!Finite(v)) fields.Fail("points", "point " + std::to_string(i) + ": expected finite numbers");

@@ -45,7 +45,7 @@ std::vector<Vec2> ReadPoints(const Fields& f, std::string_view key) {
   auto it = node->find(key);
   if (!it->is_array()) f.Fail(key, "expected a list of [x, y] points");
   for (const auto& p : *it) {
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+    if (!p.is_array() || p.size() != 2 || !IsFloatNumber(p[0]) || !IsFloatNumber(p[1]))
       f.Fail(key, "expected a list of [x, y] points");
     out.push_back({p[0].get<float>(), p[1].get<float>()});
   }

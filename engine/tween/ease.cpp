@@ -61,6 +61,8 @@ float Ease::Evaluate(EaseType ease, float t) {
   constexpr float c3 = c1 + 1;
   constexpr float elastic = 2 * Pi / 3;
   constexpr float elasticInOut = 2 * Pi / 4.5f;
+  // An overflowed duration or clock gives NaN or infinity here: NaN is the start, infinity an end.
+  if (!std::isfinite(t)) t = t > 0 ? 1.0f : 0.0f;
   switch (ease) {
     case EaseType::Linear: return t;
     case EaseType::InSine: return 1 - std::cos(t * Pi / 2);

@@ -50,7 +50,8 @@ struct Ease {
   static constexpr float BackOvershoot = 1.70158f;
 
   /// The eased fraction at `t`: 0 at t = 0, 1 at t = 1. `t` is not clamped; values outside 0..1
-  /// follow the curve's formula (the Back, Elastic and Bounce curves are meant for 0..1 only).
+  /// follow the curve's formula (the Back, Elastic and Bounce curves are meant for 0..1 only). NaN counts as
+  /// 0, infinity as 0 or 1.
   static float Evaluate(EaseType ease, float t);
   /// The eased value from `from` to `to` at fraction `t` (t is not clamped).
   static float Value(EaseType ease, float from, float to, float t) {

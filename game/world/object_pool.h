@@ -15,8 +15,9 @@ namespace tidewell {
 
 class ObjectPool : public tw::Component {
  public:
+  /// Throws std::invalid_argument for a null prototype: a pool of nothing is a fault of the caller.
   void Init(const tw::Prefab* prototype);
-  /// The most recently returned copy, or a new one when none is left.
+  /// The most recently returned copy, or a new one when none is left; none before Init.
   tw::GameObject* BorrowObject();
   /// Switches `obj` off and keeps it under the pool's object (its local placement kept).
   void ReturnObject(tw::GameObject* obj);

@@ -13,6 +13,7 @@ void ObjectPoolManager::OnServiceCreate() {
 }
 
 tw::Transform* ObjectPoolManager::BorrowObject(const tw::Prefab* prototype) {
+  if (prototype == nullptr) return nullptr;
   ObjectPool*& pool = pools[prototype->Id()];
   if (!pool) {
     tw::GameObject* holder = tw::GameObject::Create(prototype->Name() + " Pool", &gameObject());
@@ -20,6 +21,7 @@ tw::Transform* ObjectPoolManager::BorrowObject(const tw::Prefab* prototype) {
     pool->Init(prototype);
   }
   tw::GameObject* copy = pool->BorrowObject();
+  if (copy == nullptr) return nullptr;
   borrowedObjects[copy] = pool;
   copy->SetActive(true);
   return &copy->transform();

@@ -15,7 +15,8 @@ class ObjectPool;
 
 class ObjectPoolManager : public tw::Service<ObjectPoolManager> {
  public:
-  /// A switched-on copy of `prototype`, from its pool (made on first use).
+  /// A switched-on copy of `prototype`, from its pool (made on first use); none, and no pool, for
+  /// a null prototype.
   tw::Transform* BorrowObject(const tw::Prefab* prototype);
   /// Gives a lent copy back to its pool; an object that was not lent out is ignored.
   void ReturnObject(tw::GameObject* obj);

@@ -53,4 +53,13 @@ TEST_F(ObjectPoolTest, TemplatesWithTheSameNameGetTwoPoolsOfTheSameName) {
   EXPECT_EQ(holder.Child(1)->Name(), "Bubble Pool");
 }
 
+TEST_F(ObjectPoolTest, ANullPrototypeIsRefusedWithoutAPool) {
+  EXPECT_EQ(manager->BorrowObject(nullptr), nullptr);
+  EXPECT_EQ(manager->PoolCount(), 0u);
+  manager->ReturnObject(nullptr);  // ignored
+  auto* pool = tw::GameObject::Create("Loose")->AddComponent<tidewell::ObjectPool>();
+  EXPECT_THROW(pool->Init(nullptr), std::invalid_argument);
+  EXPECT_EQ(pool->BorrowObject(), nullptr) << "a pool without a prototype lends nothing";
+}
+
 }  // namespace
