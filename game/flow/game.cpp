@@ -342,6 +342,8 @@ void Game::GoToPregameOrMissions() {
 void Game::Reset() {
   currentLevel = -2;
   newGamePlus = 0;
+  // A world change's slow motion may still be easing back to the old loop's pace.
+  slowMotion.Kill();
   if (gameClock) gameClock->SetLocalTimeScale(TimeScale(0));
   if (WorldManager* wm = WorldManager::Instance()) wm->UpdateCurrentWorld(-2);
   if (squid) {

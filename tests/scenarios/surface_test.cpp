@@ -132,5 +132,22 @@ TEST_F(SurfaceTest, TheNextLoopStartsWithTheFirstTouchAndRunsFaster) {
   EXPECT_NEAR(squid().CurrentBaseSpeed(), 3.4f, 1e-3f) << "the speed of level 0 again";
 }
 
+TEST_F(SurfaceTest, DyingDuringAWorldChangesSlowMotionLeavesTheNextRunAtTheFirstLoopsPace) {
+  BreakOntoTheSurface(0);
+  ASSERT_TRUE(StepUntil([&] { return game().state() == Game::State::PreGame; }));
+  StartRun();
+  PerfectUpTo(20);
+  ASSERT_EQ(game().NewGamePlus(), 1);
+  ASSERT_LT(gameClock().LocalTimeScale(), 1.0f) << "the second world's slow motion runs";
+  // Straight into the next line's bar while the clock is still coming back to the loop's pace.
+  Line* line = NextLine();
+  ASSERT_NE(line, nullptr);
+  PlaceUnder(*line, Hole(*line)[0].x - 0.6f);
+  ASSERT_TRUE(StepUntil([&] { return game().state() == Game::State::GameOver; }, 20));
+  ASSERT_TRUE(StepUntil([&] { return game().state() == Game::State::PreGame; }));
+  StepSeconds(2.0f);  // longer than any slow motion
+  EXPECT_EQ(gameClock().LocalTimeScale(), 1.0f);
+}
+
 }  // namespace
 }  // namespace tidewell::testing
