@@ -1,12 +1,15 @@
 // The SNTP exchange, the check of the answer, and the network clock derived from it.
 #include "game/services/network_time_manager.h"
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
+#include <thread>
 
 #include "engine/content/content.h"
-#include "engine/core/runtime.h"
+#include "engine/core/monotonic_clock.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/udp_socket.h"
 
@@ -91,6 +94,11 @@ void NetworkTimeManager::OnStart() {
   FetchNetworkTime();
 }
 
+struct NetworkTimeManager::PendingFetch {
+  std::atomic<bool> done{false};
+  std::optional<tw::DateTime> time;  // written by the query's thread before `done`
+};
+
 void NetworkTimeManager::FetchNetworkTime() {
   NetworkTimeFetched = false;
   std::optional<TimeServer> server = ServerOverride();
@@ -100,20 +108,42 @@ void NetworkTimeManager::FetchNetworkTime() {
       server = TimeServer{*host, TimeServerPort, ReceiveTimeoutMs};
     }
   }
-  const std::optional<tw::DateTime> time = server ? QueryTimeServer(*server) : std::nullopt;
+  if (!server) {
+    TakeResult(std::nullopt);
+    return;
+  }
+  auto pending = std::make_shared<PendingFetch>();
+  try {
+    std::thread([pending, server = *server] {
+      pending->time = QueryTimeServer(server);
+      pending->done.store(true, std::memory_order_release);
+    }).detach();
+  } catch (const std::system_error&) {
+    TakeResult(std::nullopt);  // no thread to ask on: a failed fetch rather than a frozen frame
+    return;
+  }
+  pending_ = std::move(pending);
+}
+
+void NetworkTimeManager::OnUpdate() {
+  if (!pending_ || !pending_->done.load(std::memory_order_acquire)) return;
+  const std::optional<tw::DateTime> time = pending_->time;
+  pending_.reset();
+  TakeResult(time);
+}
+
+void NetworkTimeManager::TakeResult(const std::optional<tw::DateTime>& time) {
   if (time) {
     NetworkTimeFetched = true;
     NetworkTimeUTC = *time;
-    FetchTime = RealTimeNow();
+    FetchTime = tw::MonotonicSeconds();
   }
   tw::CurrentAnalytics().CustomEvent("time-fetched", {{"succes", time.has_value()}});
 }
 
-double NetworkTimeManager::RealTimeNow() { return tw::Runtime::Current().Time().realtimeSinceStartup; }
-
 std::optional<tw::DateTime> NetworkTimeManager::GetCurrentTimeUtc() const {
   if (!NetworkTimeFetched) return std::nullopt;
-  const double elapsed = RealTimeNow() - FetchTime;
+  const double elapsed = tw::MonotonicSeconds() - FetchTime;
   return NetworkTimeUTC.AddMicroseconds(std::llround(elapsed * 1e6));
 }
 

@@ -1,10 +1,11 @@
-// A clock the player cannot move: one SNTP query per start, then the runtime's real time since.
+// A clock the player cannot move: one SNTP query per start, then the monotonic time since.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,7 +52,8 @@ std::optional<tw::DateTime> QueryTimeServer(const TimeServer& server);
 std::optional<std::string> ReadTimeServerHost(const std::filesystem::path& settingsFile);
 
 /// The network clock service (single instance, survives scene loads). On its first frame it asks
-/// the time server once, blocking that frame for at most the look-up plus the receive time-out.
+/// the time server once, on a helper thread: no frame waits for the network. The answer (or the
+/// failure) is taken over by the first update after it came, which also reports "time-fetched".
 class NetworkTimeManager final : public tw::Service<NetworkTimeManager> {
  public:
   static constexpr uint16_t TimeServerPort = 123;
@@ -63,7 +65,8 @@ class NetworkTimeManager final : public tw::Service<NetworkTimeManager> {
   /// runs that must stay off the network); no value restores the settings.
   static void OverrideTimeServer(std::optional<TimeServer> server);
 
-  /// The server time plus the real time since the answer came; none when no time was fetched.
+  /// The server time plus the monotonic time since the answer came (which counts stalled frames
+  /// and suspension, unlike the clamped frame clocks); none when no time was fetched.
   std::optional<tw::DateTime> GetCurrentTimeUtc() const;
   bool IsTimeFetched() const { return NetworkTimeFetched; }
   /// Whether the current time is at or after `lastgiftTime` plus `TimePerGift`; false without a
@@ -73,18 +76,27 @@ class NetworkTimeManager final : public tw::Service<NetworkTimeManager> {
   /// without a fetched time.
   std::optional<int64_t> TimeToNextGift(const tw::DateTime& lastGiftTime) const;
 
+  /// Whether the query is still out.
+  bool IsFetching() const { return pending_ != nullptr; }
+
   void OnStart() override;
-  bool WantsUpdate() const override { return false; }
+  /// Takes the answer over once it has come.
+  void OnUpdate() override;
+  bool WantsUpdate() const override { return pending_ != nullptr; }
   bool WantsLateUpdate() const override { return false; }
 
  private:
+  struct PendingFetch;
+
   void FetchNetworkTime();
-  static double RealTimeNow();
+  void TakeResult(const std::optional<tw::DateTime>& time);
 
   bool NetworkTimeFetched = false;
   tw::DateTime NetworkTimeUTC;
-  double FetchTime = 0;     // real seconds since start when the answer came
+  double FetchTime = 0;     // monotonic seconds when the answer was taken over
   int64_t TimePerGift = 0;  // microseconds; set on the first frame
+  // Shared with the query's thread, which may outlive the service (it ends within the time-outs).
+  std::shared_ptr<PendingFetch> pending_;
 };
 
 }  // namespace tidewell

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/core/math.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ TEST(CurveNonFinite, ATimeThatIsNotANumberGivesAnEndValue) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.curve.Evaluate(c.time), c.expected);
   }
+}
+
+TEST(CurveNonFinite, ClampingToTheUnitRangeTurnsNaNIntoZero) {
+  // Trail widths and other tables index with the clamped value.
+  EXPECT_EQ(tw::math::Clamp01(std::nanf("")), 0.0f);
+  EXPECT_EQ(tw::math::Clamp01(std::numeric_limits<float>::infinity()), 1.0f);
+  EXPECT_EQ(tw::math::Clamp01(-std::numeric_limits<float>::infinity()), 0.0f);
+  EXPECT_EQ(tw::math::Clamp01(0.25f), 0.25f);
 }
 
 }  // namespace

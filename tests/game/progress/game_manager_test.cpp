@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/services/network_time_manager.h"
 #include "tests/game/progress/save_profile_fixture.h"
 #include "tests/game/services/network_time_responder.h"
@@ -225,10 +228,14 @@ TEST_F(GameManagerTest, AGiftStampsTheNetworkTimeInUtcAndSaves) {
   constexpr uint32_t Jan2024 = 3913056000u;  // 2024-01-01T00:00:00 UTC in NTP seconds
   sntp_test::SntpResponder server({.reply = sntp_test::MakeSntpAnswer(Jan2024, 0)});
   NetworkTimeManager::OverrideTimeServer(server.Server());
-  tw::GameObject::Create("Clock")->AddComponent<NetworkTimeManager>();
-  runtime_.Frame(Frame);
+  const NetworkTimeManager* clock = tw::GameObject::Create("Clock")->AddComponent<NetworkTimeManager>();
+  // The answer comes on the query's own thread and is taken over by a later frame.
+  for (int i = 0; i < 2000 && (i == 0 || clock->IsFetching()); ++i) {
+    runtime_.Frame(Frame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   NetworkTimeManager::OverrideTimeServer(std::nullopt);
-  ASSERT_TRUE(NetworkTimeManager::Instance()->IsTimeFetched());
+  ASSERT_TRUE(clock->IsTimeFetched());
 
   Profile().RegisterGiftGiven();
   const tw::DateTime given = Profile().LastGiftTime();

@@ -1,10 +1,13 @@
 // The network clock service in a headless runtime: fetch once, derive the time, gift tests.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/monotonic_clock.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/analytics.h"
 #include "game/services/network_time_manager.h"
@@ -19,6 +22,10 @@ using sntp_test::SntpResponder;
 constexpr float Frame = 1.0f / 60.0f;
 constexpr int64_t Hour = NetworkTimeManager::GiftIntervalMicroseconds;
 constexpr uint32_t Jan2024 = 3913056000u;  // 2024-01-01T00:00:00 UTC in NTP seconds
+
+// The device's monotonic clock, moved by the tests only.
+double g_deviceSeconds = 0;
+double DeviceSeconds() { return g_deviceSeconds; }
 
 class RecordingAnalytics final : public tw::Analytics {
  public:
@@ -36,18 +43,38 @@ class RecordingAnalytics final : public tw::Analytics {
 
 class NetworkTimeManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { tw::SetCurrentAnalytics(&analytics_); }
+  void SetUp() override {
+    tw::SetCurrentAnalytics(&analytics_);
+    g_deviceSeconds = 1000;
+    tw::SetMonotonicClock(&DeviceSeconds);
+  }
   void TearDown() override {
     runtime_.DestroyAll();
     NetworkTimeManager::OverrideTimeServer(std::nullopt);
     tw::SetCurrentAnalytics(nullptr);
+    tw::SetMonotonicClock(nullptr);
   }
 
   NetworkTimeManager* AddService(const char* name = "NetworkTimeManager") {
     return tw::GameObject::Create(name)->AddComponent<NetworkTimeManager>();
   }
+  /// Frames of `dt` seconds each, with the device's clock moving as much.
   void Frames(int n, float dt = Frame) {
-    for (int i = 0; i < n; ++i) runtime_.Frame(dt);
+    for (int i = 0; i < n; ++i) {
+      g_deviceSeconds += dt;
+      runtime_.Frame(dt);
+    }
+  }
+  /// Runs frames (the device's clock standing still) until the query's outcome has been taken
+  /// over; false if that takes more than five seconds of wall time.
+  bool AwaitFetch(const NetworkTimeManager* clock) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (clock->IsFetching()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      runtime_.Frame(Frame);
+    }
+    return true;
   }
   static tw::DateTime Jan2024At(int64_t offsetMicroseconds) {
     return NtpTimestampToDateTime(Jan2024, 0).AddMicroseconds(offsetMicroseconds);
@@ -65,7 +92,8 @@ TEST_F(NetworkTimeManagerTest, FetchesOnceOnTheFirstFrameAndFollowsRealTime) {
   EXPECT_FALSE(clock->IsTimeFetched());
   EXPECT_FALSE(clock->GetCurrentTimeUtc());
 
-  Frames(1);  // the query blocks this frame until the answer is in
+  Frames(1);
+  ASSERT_TRUE(AwaitFetch(clock));
   ASSERT_TRUE(clock->IsTimeFetched());
   EXPECT_EQ(clock->GetCurrentTimeUtc(), Jan2024At(500000));
   EXPECT_EQ(clock->GetCurrentTimeUtc()->Kind(), tw::DateTimeKind::Utc);
@@ -84,6 +112,7 @@ TEST_F(NetworkTimeManagerTest, TimeSinceTheFetchIgnoresTheGameTimeScale) {
   NetworkTimeManager::OverrideTimeServer(server.Server());
   NetworkTimeManager* clock = AddService();
   Frames(1);
+  ASSERT_TRUE(AwaitFetch(clock));
   runtime_.SetTimeScale(0.0f);
   Frames(4, 0.25f);
   EXPECT_EQ(clock->GetCurrentTimeUtc(), Jan2024At(1000000));
@@ -117,7 +146,7 @@ TEST_F(NetworkTimeManagerTest, FailedFetchAnswersNoTimeAndNoGift) {
     analytics_.events.clear();
     NetworkTimeManager* clock = AddService();
     Frames(1);
-    Frames(30);
+    ASSERT_TRUE(AwaitFetch(clock)) << c.what;
     EXPECT_FALSE(clock->IsTimeFetched()) << c.what;
     EXPECT_FALSE(clock->GetCurrentTimeUtc()) << c.what;
     for (const tw::DateTime& last : lastGifts) {
@@ -137,6 +166,7 @@ TEST_F(NetworkTimeManagerTest, GiftIsDueOneHourAfterTheLastOne) {
   NetworkTimeManager::OverrideTimeServer(server.Server());
   NetworkTimeManager* clock = AddService();
   Frames(1);
+  ASSERT_TRUE(AwaitFetch(clock));
   Frames(6, 0.25f);
   const tw::DateTime now = *clock->GetCurrentTimeUtc();
   ASSERT_EQ(now, Jan2024At(1500000));
@@ -167,11 +197,40 @@ TEST_F(NetworkTimeManagerTest, GiftIsDueOneHourAfterTheLastOne) {
   EXPECT_EQ(clock->TimeToNextGift(now), Hour - 750000);
 }
 
+TEST_F(NetworkTimeManagerTest, NoFrameWaitsForASilentServer) {
+  // A server that never answers: the query waits out its 3000 ms on its own thread.
+  SntpResponder server({.silent = true});
+  NetworkTimeManager::OverrideTimeServer(server.Server(NetworkTimeManager::ReceiveTimeoutMs));
+  NetworkTimeManager* clock = AddService();
+  const auto start = std::chrono::steady_clock::now();
+  Frames(10);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 0.5) << "ten frames took " << seconds << " s";
+  EXPECT_TRUE(clock->IsFetching());
+  EXPECT_FALSE(clock->IsTimeFetched());
+  EXPECT_TRUE(analytics_.events.empty()) << "the outcome is reported when it is known";
+}
+
+TEST_F(NetworkTimeManagerTest, TimeSinceTheFetchFollowsTheDeviceClockNotTheClampedFrames) {
+  SntpResponder server({.reply = MakeSntpAnswer(Jan2024, 0)});
+  NetworkTimeManager::OverrideTimeServer(server.Server());
+  NetworkTimeManager* clock = AddService();
+  Frames(1);
+  ASSERT_TRUE(AwaitFetch(clock));
+  // One stalled frame of a minute (the frame clocks count a third of a second of it).
+  Frames(1, 60.0f);
+  EXPECT_EQ(clock->GetCurrentTimeUtc(), Jan2024At(60000000));
+  // The app asleep for an hour: no frames at all.
+  g_deviceSeconds += 3600;
+  EXPECT_EQ(clock->GetCurrentTimeUtc(), Jan2024At(60000000 + Hour));
+}
+
 TEST_F(NetworkTimeManagerTest, SingleInstanceSurvivesSceneLoadsAndDuplicatesRemoveThemselves) {
   SntpResponder server({.reply = MakeSntpAnswer(Jan2024, 0)});
   NetworkTimeManager::OverrideTimeServer(server.Server());
   NetworkTimeManager* first = AddService("First");
   Frames(1);
+  ASSERT_TRUE(AwaitFetch(first));
   ASSERT_TRUE(first->IsTimeFetched());
 
   NetworkTimeManager* duplicate = AddService("Second");
