@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/bot.h"
+#include "app/start_checks.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
@@ -117,6 +118,7 @@ int RunHeadless(const Options& options) {
   host.audioTrace = options.audioTrace;
   host.recordAudio = options.recordAudio;
   GameHost game(host);
+  RegisterDemoComponents();
   game.Boot(options.scene);
   if (options.bot) return RunBot(game, options);
   int frames = options.frames < 0 ? 600 : options.frames;

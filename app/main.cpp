@@ -8,8 +8,10 @@
 #include "app/game_window.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/start_checks.h"
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
+#include "engine/platform/data_folder.h"
 
 namespace {
 // The folder of the running executable, as SDL finds it (empty when it cannot).
@@ -42,6 +44,15 @@ int main(int argc, char** argv) {
   try {
     if (options.checkContent) return tidewell::app::CheckContent();
     if (!options.renderSound.empty()) return tidewell::app::RenderSound(options.renderSound);
+    if (const std::string problem = tidewell::app::CheckScene(options.scene); !problem.empty()) {
+      std::fprintf(stderr, "tidewell: %s\n", problem.c_str());
+      return 2;
+    }
+    // The game plays on without a usable folder; the player is told once, here.
+    if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
+    if (const std::string warning = tidewell::app::DataFolderWarning(tw::DataFolder::Path());
+        !warning.empty())
+      std::fprintf(stderr, "tidewell: %s\n", warning.c_str());
     if (options.headless) return tidewell::app::RunHeadless(options);
     tidewell::app::WindowedOptions window;
     window.frames = options.frames;

@@ -108,12 +108,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.scene = v;
     } else if (IsServiceFlag(a)) {
       if (!value(v) || !ApplyServiceFlag(a, v, out.services, error)) return false;
-    } else if (const size_t eq = a.find('='); eq != std::string_view::npos && IsServiceFlag(a.substr(0, eq))) {
+    } else if (const size_t eq = a.find('=');
+               eq != std::string_view::npos && IsServiceFlag(a.substr(0, eq))) {
       if (!ApplyServiceFlag(a.substr(0, eq), a.substr(eq + 1), out.services, error)) return false;
     } else {
       error = "unknown option " + std::string(a);
       return false;
     }
+  }
+  if (!out.screenshot.empty() && out.headless) {
+    error = "--screenshot needs the window (headless runs draw nothing): leave out --headless";
+    return false;
   }
   if (!out.recordAudio.empty() && !out.headless) {
     error = "--record-audio needs --headless (in the window, record with SDL's disk audio driver)";

@@ -32,7 +32,6 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ttf_fonts.h"
-#include "game/util/demo_orbit.h"
 
 namespace tidewell::app {
 
@@ -91,8 +90,6 @@ void Wait(double seconds) {
 }
 
 }  // namespace
-
-void RegisterDemoComponents() { tw::ComponentRegistry::Register<orvel::utility::DemoOrbit>("DemoOrbit"); }
 
 /// Everything a running window needs between frames; one Step() is one frame. The native loop
 /// calls Step() in a `for` loop; in the browser the page's animation frames call it, after

@@ -1,6 +1,8 @@
 // The game in a window: SDL window and renderer, 60 Hz frames, and screenshots of a chosen frame.
 #pragma once
 
+#include "app/start_checks.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,10 +59,6 @@ struct WindowedOptions {
   /// content/Scenes/<scene> (enough for RenderDemo).
   std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;
 };
-
-/// Registers the components the render demo scene (content/Scenes/RenderDemo) needs beyond the
-/// engine's: "DemoOrbit". Safe to call more than once.
-void RegisterDemoComponents();
 
 /// Opens the window (portrait, resizable, vsync; F11 or Alt+Enter toggles borderless fullscreen),
 /// runs frames paced to the display's refresh rate with the measured frame time (the

@@ -11,6 +11,9 @@ class DataFolder {
   /// $HOME/.local/share/tidewell, else ./tidewell-data. Created on first use.
   static const std::string& Path();
   static void Set(std::string folder);
+  /// Empty when `folder` is a folder a file can be created in (tried with a probe file, which is
+  /// removed again); otherwise what stops it ("not a folder", "permission denied", ...).
+  static std::string Problem(const std::string& folder);
   /// Joins a bare file name onto the folder.
   static std::string File(const std::string& name);
 };
