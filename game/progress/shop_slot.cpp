@@ -128,6 +128,13 @@ std::int32_t ShopSlot::Arrived() const {
   return Committed() - flying;
 }
 
+bool ShopSlot::FirstCopy() const {
+  if (!shop) return true;
+  for (const ShopSlot* slot : shop->Slots())
+    if (slot->heroine == heroine) return slot == this;
+  return true;
+}
+
 bool ShopSlot::EggShown() const { return egg && egg->ActiveSelf(); }
 
 void ShopSlot::UpdateSlot() {
@@ -141,7 +148,7 @@ void ShopSlot::UpdateSlot() {
   if (egg) egg->SetActive(collected && unpaid);
   if (questionmark) questionmark->gameObject().SetActive(unpaid && !collected);
   if (player) player->SetActive(collected && !unpaid);
-  if (shop && profile && profile->CurrentHeroine() == heroine->Id())
+  if (shop && profile && profile->CurrentHeroine() == heroine->Id() && FirstCopy())
     shop->SetSelector(transform().LocalPosition());
 }
 

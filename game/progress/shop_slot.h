@@ -72,6 +72,8 @@ class ShopSlot : public tw::Component, public tw::TouchHandler {
  private:
   void Prepare();
   bool Collected() const;
+  /// The first slot of this heroine in shop order: the one the selector marks.
+  bool FirstCopy() const;
   std::int32_t Price() const;
   /// The register: every essence sent to this heroine's egg, landed or not.
   std::int32_t Committed() const;
