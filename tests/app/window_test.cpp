@@ -1,5 +1,6 @@
 // The windowed game under SDL's dummy video driver: the window remembered between sessions, and
 // full-resolution pictures at a forced pixel scale.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -81,6 +82,47 @@ TEST_F(WindowTest, ARememberedFullscreenOpensFullscreenAndIsKept) {
   ASSERT_EQ(Session(), 0);
   const tw::WindowSettings kept = tw::WindowSettings::Load(SettingsFile());
   EXPECT_TRUE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 432);
+  EXPECT_EQ(kept.height, 860);
+}
+
+TEST_F(WindowTest, FullscreenTwiceComesBackToTheSameWindow) {
+  tw::WindowSettings s;
+  s.width = 432;
+  s.height = 860;
+  ASSERT_TRUE(s.Store(SettingsFile()).Ok());
+  // F11 presses land in the window's queue before the first frame's events are read.
+  const auto session = [&](int presses) {
+    options.dataDir = dir.Path().string();
+    WindowedOptions o;
+    o.frames = 5;
+    o.dataDir = options.dataDir;
+    o.createGame = [&](const WindowedOptions& opened) {
+      for (int i = 0; i < presses; ++i) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        e.key.windowID = SDL_GetWindowID(opened.window);
+        SDL_PushEvent(&e);
+      }
+      return MakeWindowedGame(options, opened.window);
+    };
+    return RunWindowed(o);
+  };
+  ASSERT_EQ(session(2), 0);
+  tw::WindowSettings kept = tw::WindowSettings::Load(SettingsFile());
+  EXPECT_FALSE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 432);
+  EXPECT_EQ(kept.height, 860);
+  // Once: fullscreen is kept, and so is the window to come back to.
+  ASSERT_EQ(session(1), 0);
+  kept = tw::WindowSettings::Load(SettingsFile());
+  EXPECT_TRUE(kept.fullscreen);
+  EXPECT_EQ(kept.width, 432);
+  EXPECT_EQ(kept.height, 860);
+  ASSERT_EQ(session(1), 0);
+  kept = tw::WindowSettings::Load(SettingsFile());
+  EXPECT_FALSE(kept.fullscreen);
   EXPECT_EQ(kept.width, 432);
   EXPECT_EQ(kept.height, 860);
 }
