@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -258,6 +259,8 @@ TEST_F(PayInKillTest, NoEssenceIsMadeOrLostByAKillAtAnyMoment) {
   EXPECT_GT(opened, 0);
   const Books last = Read(dir.Path());
   EXPECT_GT(Total(last) - last.essence, 0) << "nothing was ever paid into an egg";
+  std::printf("%d kills: %d mission payouts, %d eggs opened, %lld essence in eggs at the end\n", Rounds,
+              completions, opened, static_cast<long long>(Total(last) - last.essence));
 }
 
 }  // namespace
