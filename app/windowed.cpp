@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -31,6 +33,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_prepainter.h"
 #include "engine/ui/ttf_fonts.h"
 
 namespace tidewell::app {
@@ -119,6 +122,8 @@ struct WindowedLoop {
   int frame = 0;
   int exitCode = 0;
   std::unique_ptr<tw::FrameTimeStats> stats;
+  // Last, so that its workers stop first whatever way the loop ends.
+  std::unique_ptr<tw::SpritePrepainter> prepainter;
 
   static tw::ClipRect ToClip(tw::PictureRect p) { return tw::ClipRect{p.x, p.y, p.w, p.h}; }
   void ApplyScreen() {
@@ -169,6 +174,8 @@ struct WindowedLoop {
       std::printf("{\"firstPresentNs\":%lld}\n", RealtimeNs());
       std::fflush(stdout);
     }
+    // A millisecond a frame of reading recipes for the painters, until every sprite is handed over.
+    if (prepainter && prepainter->Queued() < prepainter->Total()) prepainter->Feed(0.001);
     return true;
   }
 
@@ -264,8 +271,13 @@ int RunWindowed(const WindowedOptions& options) {
   tw::Renderer::SetCurrent(&renderer);
   // Without the font files texts keep the fixed-metric stand-in: the game still runs.
   tw::InstallTtfFonts();
-  // Every sprite is painted now (a third of a second), not in the middle of a run.
+  // The first screen paints what it draws; the rest is painted on worker threads ahead of need.
+#ifndef __EMSCRIPTEN__
+  loop->prepainter = std::make_unique<tw::SpritePrepainter>(
+      static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u)));
+#else
   tw::Sprite::PaintAll();
+#endif
 
   // No sound device: the null output, and one line on stderr.
   loop->audio = tw::OpenSdlAudio();

@@ -19,25 +19,50 @@ SpriteTexture::SpriteTexture(Image image, TextureFilter filter)
     : image_(std::move(image)), width_(image_.Width()), height_(image_.Height()), filter_(filter) {}
 
 SpriteTexture::SpriteTexture(int width, int height, std::function<Image()> paint, TextureFilter filter)
-    : paint_(std::move(paint)), width_(width), height_(height), filter_(filter) {}
+    : paint_(std::move(paint)),
+      state_(paint_ ? Unpainted : Ready),
+      width_(width),
+      height_(height),
+      filter_(filter) {}
+
+void SpriteTexture::PaintAhead() const {
+  int expected = Unpainted;
+  if (!state_.compare_exchange_strong(expected, Painting, std::memory_order_acq_rel)) return;
+  image_ = paint_();
+  state_.store(Ready, std::memory_order_release);
+  state_.notify_all();
+}
+
+void SpriteTexture::EnsurePainted() const {
+  int s = state_.load(std::memory_order_acquire);
+  if (s == Ready) return;
+  if (s == Dropped) state_.store(Unpainted, std::memory_order_release);
+  PaintAhead();
+  // A background painter may hold the claim: its picture is only moments away.
+  while ((s = state_.load(std::memory_order_acquire)) == Painting)
+    state_.wait(Painting, std::memory_order_acquire);
+}
 
 const Image& SpriteTexture::Picture() const {
-  if (paint_) {
-    image_ = paint_();
-    paint_ = nullptr;
-  }
+  EnsurePainted();
   return image_;
 }
 
 TextureId SpriteTexture::Texture() const {
-  const Image& image = Picture();
-  if (image.Empty()) return {};
   Renderer& r = Renderer::Current();
   if (serial_ != Renderer::CurrentSerial() || !texture_) {
+    const Image& image = Picture();
+    if (image.Empty()) return {};
     texture_ = r.CreateTexture(image, filter_);
     serial_ = Renderer::CurrentSerial();
     dirty_ = false;
+    // The renderer keeps its own copy: a painted picture is let go and painted again if ever needed.
+    if (paint_ && texture_) {
+      image_ = Image{};
+      state_.store(Dropped, std::memory_order_release);
+    }
   } else if (dirty_) {
+    const Image& image = Picture();
     if (!r.UpdateTexture(texture_, image)) {
       r.DestroyTexture(texture_);
       texture_ = r.CreateTexture(image, filter_);
@@ -48,6 +73,7 @@ TextureId SpriteTexture::Texture() const {
 }
 
 void SpriteTexture::SetPicture(Image image) {
+  EnsurePainted();  // no painter may be at work on the old picture
   image_ = std::move(image);
   paint_ = nullptr;
   width_ = image_.Width();

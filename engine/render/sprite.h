@@ -2,6 +2,7 @@
 // drawn from shape recipes in content/Sprites/<name>.json once, when first asked for.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +19,9 @@ class Fields;
 
 /// A picture that becomes a texture of the current renderer when first drawn (and again after the
 /// renderer changes). Shared by every sprite cut from it. A picture given by a painter is painted
-/// when it is first needed (headless runs, which never draw, never paint).
+/// when it is first needed (headless runs, which never draw, never paint), or ahead of need by a
+/// background painter (PaintAhead); once uploaded its pixels are let go and painted again only if
+/// they are asked for again.
 class SpriteTexture {
  public:
   explicit SpriteTexture(Image image, TextureFilter filter = TextureFilter::Linear);
@@ -26,19 +29,28 @@ class SpriteTexture {
   SpriteTexture(int width, int height, std::function<Image()> paint,
                 TextureFilter filter = TextureFilter::Linear);
 
-  /// The pixels (painted now if they were not yet).
+  /// The pixels (painted now if they were not yet, waiting for a background painter at work on
+  /// them). Main thread only.
   const Image& Picture() const;
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Painted() const { return !paint_; }
+  /// The pixels are at hand or already in the texture.
+  bool Painted() const { return state_.load(std::memory_order_acquire) >= Ready; }
+  /// Paints the picture on the calling thread unless it is painted or being painted already. Safe
+  /// from any thread while the main thread draws.
+  void PaintAhead() const;
   /// The texture in the current renderer (made on first use); {0} for an empty picture.
   TextureId Texture() const;
   /// Replaces the picture (same or new size); the texture follows on its next use.
   void SetPicture(Image image);
 
  private:
+  enum : int { Unpainted, Painting, Ready, Dropped };  // Dropped: uploaded and let go
+  void EnsurePainted() const;
+
   mutable Image image_;
-  mutable std::function<Image()> paint_;
+  std::function<Image()> paint_;  // empty for a given picture; only read by whoever claimed the paint
+  mutable std::atomic<int> state_{Ready};
   int width_ = 0, height_ = 0;
   TextureFilter filter_;
   mutable TextureId texture_{};
@@ -63,7 +75,7 @@ class Sprite {
   /// Built-in pictures painted in code: a soft round dot (particles) and a strip that is opaque
   /// in the middle and fades to both long edges (trails), so their edges stay smooth.
   static const Sprite& SoftDot();
-  /// Paints every content sprite now (start-up of the windowed game), so that no frame of play
+  /// Paints every content sprite now (the browser build, which has no painters), so that no frame of play
   /// waits for one. Throws ContentError for a malformed file.
   static void PaintAll();
   static const Sprite& SoftStrip();
