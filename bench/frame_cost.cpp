@@ -12,10 +12,12 @@
 
 #include "app/bot.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/runtime.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
 #include "game/player/squid.h"
 #include "game/progress/game_manager.h"
+#include "game/progress/save_game_manager.h"
 #include "game/rewards/essence_tweener.h"
 
 namespace {
@@ -69,13 +71,22 @@ int main(int argc, char** argv) {
 
   std::vector<double> micros;
   std::vector<long long> allocs;
+  // Frames that made no object and wrote no save must not allocate at all.
+  std::vector<bool> quiet;
   micros.reserve(static_cast<size_t>(frames));
   allocs.reserve(static_cast<size_t>(frames));
+  quiet.reserve(static_cast<size_t>(frames));
+  const auto saves = [] {
+    const tidewell::SaveGameManager* s = tidewell::SaveGameManager::Instance();
+    return s ? s->Saves() + s->FailedSaves() : 0;
+  };
   int warmup = maxWarmup;
   int firstLoopLevel = 0;
   for (int i = 0; i < warmup + frames; ++i) {
     if (i < warmup && i >= minWarmup)
       if (const tidewell::Game* g = host.FindGame(); g && g->NewGamePlus() > 0) warmup = i;
+    const uint64_t made0 = host.Runtime().ComponentsMade();
+    const int saves0 = saves();
     long long a0 = g_allocations.load();
     auto t0 = std::chrono::steady_clock::now();
     tidewell::Game* game = host.FindGame();
@@ -96,27 +107,32 @@ int main(int argc, char** argv) {
     if (i >= warmup) {
       micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       allocs.push_back(a1 - a0);
+      quiet.push_back(host.Runtime().ComponentsMade() == made0 && saves() == saves0);
     }
   }
   std::vector<double> sorted = micros;
   std::sort(sorted.begin(), sorted.end());
   double sum = 0;
   for (double m : micros) sum += m;
-  long long totalAllocs = 0, framesWithAllocs = 0, worstAllocs = 0;
-  for (long long a : allocs) {
+  long long totalAllocs = 0, framesWithAllocs = 0, worstAllocs = 0, quietFrames = 0, quietWithAllocs = 0;
+  for (size_t f = 0; f < allocs.size(); ++f) {
+    const long long a = allocs[f];
     totalAllocs += a;
     framesWithAllocs += a > 0;
     worstAllocs = std::max(worstAllocs, a);
+    quietFrames += quiet[f];
+    quietWithAllocs += quiet[f] && a > 0;
   }
   double p99 =
       sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
   std::printf(
       "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld,"
-      "\"flightsStarted\":%lld,\"warmupFrames\":%d,\"warmupLevel\":%d}\n",
+      "\"quietFrames\":%lld,\"quietFramesWithAllocations\":%lld,\"flightsStarted\":%lld,\"warmupFrames\":%d,"
+      "\"warmupLevel\":%d}\n",
       frames, runs, sum / static_cast<double>(micros.size()), p99, sorted.back(),
       static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs,
-      flightsStarted, warmup, firstLoopLevel);
+      quietFrames, quietWithAllocs, flightsStarted, warmup, firstLoopLevel);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -142,6 +142,7 @@ void Runtime::RegisterComponent(Component* c) {
   c->runtimeIndex_ = static_cast<uint32_t>(components_.size());
   components_.push_back(c);
   ++liveComponents_;
+  ++componentsMade_;
   c->inStartQueue_ = true;
   startQueue_.push_back(c);
 }

@@ -87,6 +87,9 @@ class Runtime {
   void DestroyAll();
 
   size_t ComponentCount() const { return liveComponents_; }
+  /// Components made since the runtime started (destroyed ones included): a frame that makes none
+  /// built nothing.
+  uint64_t ComponentsMade() const { return componentsMade_; }
   /// Stops the routines waiting on `source` (called when a clock is destroyed).
   void ForgetTimeSource(const TimeSource* source);
   size_t RoutineCount() const;
@@ -140,6 +143,7 @@ class Runtime {
   std::vector<std::unique_ptr<GameObject>> keptRoots_;
   std::vector<Component*> components_;  // creation order; nullptr where freed until compaction
   size_t liveComponents_ = 0;
+  uint64_t componentsMade_ = 0;
   bool componentsDirty_ = false;
   std::vector<Component*> startQueue_;
   std::vector<Component*> startScratch_;
