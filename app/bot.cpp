@@ -65,7 +65,7 @@ float LineYAt(const std::array<tw::Vec2, 2>& hole, float x) {
 
 tw::Vec2 Heading(float degrees) {
   const float r = degrees * tw::Deg2Rad;
-  return {-std::sin(r), std::cos(r)};
+  return {-tw::Sin(r), tw::Cos(r)};
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ float Bot::HoleAngle(Game& game, const Line* next, tw::Vec2 p) {
   float dx = targetX - p.x;
   float dy = std::max(targetY - p.y, 0.6f);
   // 0 degrees is straight up, counter-clockwise positive: right of us is a negative angle.
-  float angle = std::atan2(-dx, dy) * tw::Rad2Deg;
+  float angle = tw::Atan2(-dx, dy) * tw::Rad2Deg;
   // Keep off the walls.
   float margin = 0.6f;
   if (p.x < game.minWorldX() + margin) angle = std::min(angle, -25.0f);

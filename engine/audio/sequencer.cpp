@@ -18,6 +18,27 @@ struct Step {
   bool hold = false;  // "-": the previous note goes on
 };
 
+// A plain decimal ("0.7", "2", ".5"): digits with at most one point, no sign or exponent.
+// (Floating-point from_chars is missing from some standard libraries the game builds with.)
+bool ParseDecimal(std::string_view text, float& out) {
+  double whole = 0, scale = 1;
+  bool digits = false, point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      whole = whole * 10 + (c - '0');
+      if (point) scale *= 10;
+    } else {
+      return false;
+    }
+  }
+  if (!digits || text.size() > 12) return false;
+  out = static_cast<float>(whole / scale);
+  return true;
+}
+
 std::vector<std::string_view> Tokens(std::string_view text) {
   std::vector<std::string_view> out;
   size_t i = 0;
@@ -41,8 +62,7 @@ bool ParseStep(std::string_view token, int transpose, Step& step) {
   if (at != std::string_view::npos) {
     std::string_view v = token.substr(at + 1);
     float vel = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), vel);
-    if (ec != std::errc{} || p != v.data() + v.size() || vel < 0 || vel > 2) return false;
+    if (!ParseDecimal(v, vel) || vel > 2) return false;
     step.velocity = vel;
     token = token.substr(0, at);
   }

@@ -10,6 +10,18 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 
+// Float sin, cos, atan2 and pow worked out in double. The float functions of different C
+// libraries (the desktop's and the browser build's) disagree in the last bit now and then, and a
+// seeded game then plays differently; rounded from double they agree all but never.
+inline float Sin(float radians) { return static_cast<float>(std::sin(static_cast<double>(radians))); }
+inline float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
+inline float Atan2(float y, float x) {
+  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+inline float Pow(float base, float exponent) {
+  return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
@@ -48,7 +60,7 @@ struct Vec2 {
   }
   /// Rotates counter-clockwise by `degrees`.
   Vec2 Rotated(float degrees) const {
-    float r = degrees * Deg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = degrees * Deg2Rad, c = Cos(r), s = Sin(r);
     return {x * c - y * s, x * s + y * c};
   }
 };
@@ -109,7 +121,7 @@ struct Color {
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Affine Trs(Vec2 t, float degrees, Vec2 s) {
-    float r = degrees * Deg2Rad, co = std::cos(r), si = std::sin(r);
+    float r = degrees * Deg2Rad, co = Cos(r), si = Sin(r);
     return {co * s.x, si * s.x, -si * s.y, co * s.y, t.x, t.y};
   }
   constexpr Affine operator*(const Affine& o) const {

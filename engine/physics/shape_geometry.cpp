@@ -11,8 +11,8 @@ float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 BodyPose SplitPose(const Affine& w) {
   BodyPose pose;
   pose.position = {w.tx, w.ty};
-  pose.radians = (w.a == 0 && w.b == 0) ? 0.0f : std::atan2(w.b, w.a);
-  float co = std::cos(pose.radians), si = std::sin(pose.radians);
+  pose.radians = (w.a == 0 && w.b == 0) ? 0.0f : Atan2(w.b, w.a);
+  float co = Cos(pose.radians), si = Sin(pose.radians);
   // shapeMap = R(-angle) * linear part of w.
   pose.shapeMap = {
       co * w.a + si * w.b, -si * w.a + co * w.b, co * w.c + si * w.d, -si * w.c + co * w.d, 0, 0};

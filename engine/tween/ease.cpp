@@ -65,50 +65,50 @@ float Ease::Evaluate(EaseType ease, float t) {
   if (!std::isfinite(t)) t = t > 0 ? 1.0f : 0.0f;
   switch (ease) {
     case EaseType::Linear: return t;
-    case EaseType::InSine: return 1 - std::cos(t * Pi / 2);
-    case EaseType::OutSine: return std::sin(t * Pi / 2);
-    case EaseType::InOutSine: return -(std::cos(Pi * t) - 1) / 2;
+    case EaseType::InSine: return 1 - Cos(t * Pi / 2);
+    case EaseType::OutSine: return Sin(t * Pi / 2);
+    case EaseType::InOutSine: return -(Cos(Pi * t) - 1) / 2;
     case EaseType::InQuad: return t * t;
     case EaseType::OutQuad: return 1 - (1 - t) * (1 - t);
     case EaseType::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
     case EaseType::InCubic: return t * t * t;
-    case EaseType::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case EaseType::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case EaseType::OutCubic: return 1 - Pow(1 - t, 3.0f);
+    case EaseType::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - Pow(-2 * t + 2, 3.0f) / 2;
     case EaseType::InQuart: return t * t * t * t;
-    case EaseType::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case EaseType::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case EaseType::OutQuart: return 1 - Pow(1 - t, 4.0f);
+    case EaseType::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - Pow(-2 * t + 2, 4.0f) / 2;
     case EaseType::InQuint: return t * t * t * t * t;
-    case EaseType::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-    case EaseType::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
-    case EaseType::InExpo: return t <= 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-    case EaseType::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case EaseType::OutQuint: return 1 - Pow(1 - t, 5.0f);
+    case EaseType::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - Pow(-2 * t + 2, 5.0f) / 2;
+    case EaseType::InExpo: return t <= 0 ? 0 : Pow(2.0f, 10 * t - 10);
+    case EaseType::OutExpo: return t >= 1 ? 1 : 1 - Pow(2.0f, -10 * t);
     case EaseType::InOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+      return t < 0.5f ? Pow(2.0f, 20 * t - 10) / 2 : (2 - Pow(2.0f, -20 * t + 10)) / 2;
     case EaseType::InCirc: return 1 - std::sqrt(std::fmax(0.0f, 1 - t * t));
     case EaseType::OutCirc: return std::sqrt(std::fmax(0.0f, 1 - (t - 1) * (t - 1)));
     case EaseType::InOutCirc:
       return t < 0.5f ? (1 - std::sqrt(std::fmax(0.0f, 1 - 4 * t * t))) / 2
                       : (std::sqrt(std::fmax(0.0f, 1 - (-2 * t + 2) * (-2 * t + 2))) + 1) / 2;
     case EaseType::InBack: return c3 * t * t * t - c1 * t * t;
-    case EaseType::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case EaseType::OutBack: return 1 + c3 * Pow(t - 1, 3.0f) + c1 * Pow(t - 1, 2.0f);
     case EaseType::InOutBack:
-      return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
-                      : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+      return t < 0.5f ? (Pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : (Pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
     case EaseType::InElastic:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * elastic);
+      return -Pow(2.0f, 10 * t - 10) * Sin((t * 10 - 10.75f) * elastic);
     case EaseType::OutElastic:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * elastic) + 1;
+      return Pow(2.0f, -10 * t) * Sin((t * 10 - 0.75f) * elastic) + 1;
     case EaseType::InOutElastic:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
-      return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * elasticInOut)) / 2
-                      : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * elasticInOut)) / 2 + 1;
+      return t < 0.5f ? -(Pow(2.0f, 20 * t - 10) * Sin((20 * t - 11.125f) * elasticInOut)) / 2
+                      : (Pow(2.0f, -20 * t + 10) * Sin((20 * t - 11.125f) * elasticInOut)) / 2 + 1;
     case EaseType::InBounce: return 1 - OutBounce(1 - t);
     case EaseType::OutBounce: return OutBounce(t);
     case EaseType::InOutBounce:

@@ -220,7 +220,7 @@ void Squid::MoveAboveSurface(float dt) {
   const float vy = velocity.y;
   velocity += gravity * dt;
   // Up axis along the velocity: up is (-sin a, cos a) for the angle a.
-  if (velocity.x != 0 || velocity.y != 0) SetAngle(std::atan2(-velocity.x, velocity.y) * tw::Rad2Deg);
+  if (velocity.x != 0 || velocity.y != 0) SetAngle(tw::Atan2(-velocity.x, velocity.y) * tw::Rad2Deg);
   if (vy >= 0 && velocity.y < 0) reports->OnSurfaceLevelApex();
   const tw::Vec3 p = transform().Position();
   if (p.y - Radius() <= lastLineBrokenY && velocity.y < 0) {

@@ -194,7 +194,7 @@ float EssenceTweener::TweenAllEssenceAfterGameOver(const std::vector<PlayerEssen
         const float s = tw::Random::Range(0.3f, 1.0f);
         const float a = static_cast<float>(tw::Random::Range(-180, 180)) * tw::Deg2Rad;
         const float length = 1.4f * s * toCanvas;
-        const tw::Vec3 offset{-std::sin(a) * length, std::cos(a) * length, 0};
+        const tw::Vec3 offset{-tw::Sin(a) * length, tw::Cos(a) * length, 0};
         tw::Transform* t = &e->transform();
         tw::Tween move = tw::Tween::To([t] { return t->LocalPosition(); },
                                        [t](tw::Vec3 p) { t->SetLocalPosition(p); }, offset, 0.6f * s)

@@ -56,7 +56,7 @@ void EnemyBomb::OnTriggerEnter(tw::Collider& other) {
   squid = found;
   if (stateMachine) stateMachine->Play("enemy_bomb_follow", 0, 0);
   const tw::Vec2 to = found->transform().Position().xy() - transform().Position().xy();
-  if (to.LengthSquared() > 0) enemy::SetVisualAngle(transform(), std::atan2(-to.x, to.y) * tw::Rad2Deg);
+  if (to.LengthSquared() > 0) enemy::SetVisualAngle(transform(), tw::Atan2(-to.x, to.y) * tw::Rad2Deg);
   speedTween.Kill();
   speedTween = tw::Tween::FromTo([this](float v) { speed = v; }, 0.0f,
                                  found->CurrentBaseSpeed() * squidSpeedMultiplier, 1.0f)
@@ -72,7 +72,7 @@ void EnemyBomb::OnUpdate() {
     if (target && target->IsMoving()) {
       const tw::Vec2 to = target->transform().Position().xy() - transform().Position().xy();
       if (to.LengthSquared() > 0) {
-        const float wanted = std::atan2(-to.x, to.y) * tw::Rad2Deg;
+        const float wanted = tw::Atan2(-to.x, to.y) * tw::Rad2Deg;
         const float current = enemy::VisualAngle(transform());
         const float turn = tw::math::WrapAngle(wanted - current);
         const float limit = maxRotation * dt;
