@@ -1,0 +1,3 @@
+/* The PNG writer's code for the browser build; natively Debian's libstb already holds it. */
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
