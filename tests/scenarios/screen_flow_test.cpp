@@ -10,7 +10,9 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/progress/mission.h"
 #include "game/rewards/essence_tweener.h"
+#include "game/services/game_service_manager.h"
 #include "game/ui/main_end_score.h"
 #include "game/ui/main_high_score.h"
 #include "game/ui/main_shop_btn.h"
@@ -155,6 +157,29 @@ TEST_F(ScreenFlowTest, TheShopSlidesTheViewAsideAndBack) {
   EXPECT_EQ(game().state(), Game::State::Ingame);
 }
 
+TEST_F(ScreenFlowTest, BackFromTheShopAHatchingMissionIsCountedBeforeInputReturns) {
+  Store({.bestLevel = 12, .missionIndex = 3});
+  Boot();
+  ASSERT_EQ(MissionManager::Instance()->GetCurrentMissionParameter(), Mission::Parameter::EggHatched);
+  StepSeconds(1.0f);
+  const int finishes = Missions().Finishes();
+  const int mission = MissionManager::Instance()->GetCurrentMissionNumber();
+  const int essence = profile().Essence();
+  Tap("/UI/Main/Buttons/Zuzuvazozu");
+  StepSeconds(0.6f);
+  MissionManager::Instance()->Report(Mission::Parameter::EggHatched, 1);  // an egg hatched in the shop
+  Tap("/UI/Zuzuvazozu/Back");
+  ASSERT_TRUE(StepUntil([&] { return !ui().InShop(); }, 60));
+  EXPECT_TRUE(camera().FollowsOnX());
+  EXPECT_FALSE(game().InputAllowed()) << "the mission panel counts the hatch first";
+  ASSERT_TRUE(StepUntil([&] { return game().InputAllowed(); }));
+  EXPECT_EQ(Missions().Finishes(), finishes + 1);
+  EXPECT_EQ(MissionManager::Instance()->GetCurrentMissionNumber(), mission + 1);
+  ASSERT_TRUE(StepUntil([&] { return profile().Essence() == essence + 50; }));
+  EXPECT_EQ(game().state(), Game::State::PreGame);
+  StartRun();
+}
+
 TEST_F(ScreenFlowTest, AtGameOverTheShopIsRefusedButItsBadgeClears) {
   Store({.bestLevel = 12});
   Boot();
@@ -230,6 +255,40 @@ TEST_F(ScreenFlowTest, TheSoundToggleSavesOnlyWhenChangedAndIsRememberedAfterARe
   sound = At("/UI/Main/OptionsAnimator/Panel/Sound");
   EXPECT_FALSE(sound->GetComponent<OptionsSoundToggle>()->IsOn());
   EXPECT_TRUE(sound->FindChild("Off")->ActiveSelf());
+}
+
+TEST_F(ScreenFlowTest, OnAPhoneTheSignInToggleFollowsTheServiceAndOnlyATapSignsInOrOut) {
+  Restart();
+  testHost = std::make_unique<TestHost>(1, false, ServiceOptions{.platform = tw::DevicePlatform::Android});
+  Store({.bestLevel = 12});
+  Boot();
+  StepSeconds(1.0f);
+  GameServiceManager& service = *GameServiceManager::Instance();
+  ASSERT_TRUE(service.IsSignedIn()) << "signed in at start-up";
+  Tap("/UI/Main/Buttons/Options");
+  StepSeconds(0.3f);
+  tw::GameObject* signIn = At("/UI/Main/OptionsAnimator/Panel/GooglePlay");
+  ASSERT_TRUE(signIn->ActiveInHierarchy()) << "phones have it";
+  EXPECT_TRUE(At("/UI/Main/OptionsAnimator/Panel/Achievements")->ActiveInHierarchy());
+  const tw::Toggle* toggle = signIn->GetComponent<tw::Toggle>();
+  EXPECT_TRUE(toggle->IsOn());
+
+  Tap("/UI/Main/OptionsAnimator/Panel/GooglePlay");
+  EXPECT_FALSE(service.IsSignedIn());
+  StepSeconds(0.5f);
+  EXPECT_FALSE(toggle->IsOn());
+  EXPECT_FALSE(service.IsSignedIn()) << "showing the state never signs in";
+  // Signed in from elsewhere: the toggle follows and signs nobody out.
+  service.SignIn();
+  StepSeconds(0.5f);
+  EXPECT_TRUE(toggle->IsOn());
+  EXPECT_TRUE(service.IsSignedIn());
+  Tap("/UI/Main/OptionsAnimator/Panel/GooglePlay");
+  EXPECT_FALSE(service.IsSignedIn());
+  Tap("/UI/Main/OptionsAnimator/Panel/GooglePlay");
+  StepSeconds(0.5f);
+  EXPECT_TRUE(service.IsSignedIn());
+  EXPECT_TRUE(toggle->IsOn());
 }
 
 TEST_F(ScreenFlowTest, OptionsAreRefusedAtGameOver) {
