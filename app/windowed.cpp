@@ -33,6 +33,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_prepainter.h"
 #include "engine/ui/ttf_fonts.h"
 
@@ -273,6 +274,9 @@ int RunWindowed(const WindowedOptions& options) {
   tw::InstallTtfFonts();
   // The first screen paints what it draws; the rest is painted on worker threads ahead of need.
 #ifndef __EMSCRIPTEN__
+  // Pictures painted by an earlier start are read back from the user's cache folder. Screenshot
+  // runs (tests) leave the user's folders alone.
+  if (!shooting) tw::SpriteCache::SetFolder(tw::SpriteCache::UserFolder());
   loop->prepainter = std::make_unique<tw::SpritePrepainter>(
       static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u)));
 #else

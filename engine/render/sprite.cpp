@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_recipe.h"
 
 namespace tw {
@@ -18,8 +19,10 @@ namespace tw {
 SpriteTexture::SpriteTexture(Image image, TextureFilter filter)
     : image_(std::move(image)), width_(image_.Width()), height_(image_.Height()), filter_(filter) {}
 
-SpriteTexture::SpriteTexture(int width, int height, std::function<Image()> paint, TextureFilter filter)
+SpriteTexture::SpriteTexture(int width, int height, std::function<Image()> paint, TextureFilter filter,
+                             std::function<bool()> warm)
     : paint_(std::move(paint)),
+      warm_(std::move(warm)),
       state_(paint_ ? Unpainted : Ready),
       width_(width),
       height_(height),
@@ -31,6 +34,12 @@ void SpriteTexture::PaintAhead() const {
   image_ = paint_();
   state_.store(Ready, std::memory_order_release);
   state_.notify_all();
+}
+
+void SpriteTexture::WarmAhead() const {
+  if (state_.load(std::memory_order_acquire) != Unpainted) return;
+  if (warm_ && warm_()) return;
+  PaintAhead();
 }
 
 void SpriteTexture::EnsurePainted() const {
@@ -126,13 +135,29 @@ const Sprite& Load(std::string_view name) {
   if (auto it = cache.find(name); it != cache.end()) return *it->second;
   std::string path = "Sprites/" + std::string(name);
   const nlohmann::json& json = Content::Json(path);
-  SpriteRecipe recipe = SpriteRecipe::FromJson(json, Content::FileOf(path));
-  int w = recipe.width, h = recipe.height;
-  float ppu = recipe.pixelsPerUnit;
-  Vec2 pivot = recipe.pivot;
-  TextureFilter filter = recipe.filter;
+  auto recipe = std::make_shared<const SpriteRecipe>(SpriteRecipe::FromJson(json, Content::FileOf(path)));
+  int w = recipe->width, h = recipe->height;
+  float ppu = recipe->pixelsPerUnit;
+  Vec2 pivot = recipe->pivot;
+  TextureFilter filter = recipe->filter;
+  std::function<bool()> warm;
+  std::string file = SpriteCache::FileOf(name);
+  const uint64_t key = file.empty() ? 0 : SpriteCache::Key(json.dump());
+  if (!file.empty())
+    warm = [recipe, file, key] {
+      return SpriteCache::Holds(file, key, recipe->width, recipe->height) ||
+             SpriteCache::Write(file, key, recipe->Rasterize());
+    };
   auto texture = std::make_shared<SpriteTexture>(
-      w, h, [r = std::move(recipe)] { return r.Rasterize(); }, filter);
+      w, h,
+      [recipe, file = std::move(file), key] {
+        Image picture;
+        if (SpriteCache::Read(file, key, recipe->width, recipe->height, picture)) return picture;
+        picture = recipe->Rasterize();
+        SpriteCache::Write(file, key, picture);
+        return picture;
+      },
+      filter, std::move(warm));
   auto sprite = std::make_unique<Sprite>(std::string(name), std::move(texture), ppu, pivot);
   const Sprite& ref = *sprite;
   cache.emplace(std::string(name), std::move(sprite));

@@ -25,9 +25,10 @@ class Fields;
 class SpriteTexture {
  public:
   explicit SpriteTexture(Image image, TextureFilter filter = TextureFilter::Linear);
-  /// A width x height picture that `paint` makes on first use.
+  /// A width x height picture that `paint` makes on first use. `warm`, when given, makes a later
+  /// paint cheap without keeping the pixels (it fills a cache) and tells whether it could.
   SpriteTexture(int width, int height, std::function<Image()> paint,
-                TextureFilter filter = TextureFilter::Linear);
+                TextureFilter filter = TextureFilter::Linear, std::function<bool()> warm = {});
 
   /// The pixels (painted now if they were not yet, waiting for a background painter at work on
   /// them). Main thread only.
@@ -39,6 +40,9 @@ class SpriteTexture {
   /// Paints the picture on the calling thread unless it is painted or being painted already. Safe
   /// from any thread while the main thread draws.
   void PaintAhead() const;
+  /// For background painters: readies the picture so that drawing it costs little, holding no
+  /// pixels where a cache can hold them instead (else paints it, as PaintAhead).
+  void WarmAhead() const;
   /// The texture in the current renderer (made on first use); {0} for an empty picture.
   TextureId Texture() const;
   /// Replaces the picture (same or new size); the texture follows on its next use.
@@ -50,6 +54,7 @@ class SpriteTexture {
 
   mutable Image image_;
   std::function<Image()> paint_;  // empty for a given picture; only read by whoever claimed the paint
+  std::function<bool()> warm_;    // set once when made; safe on any thread
   mutable std::atomic<int> state_{Ready};
   int width_ = 0, height_ = 0;
   TextureFilter filter_;

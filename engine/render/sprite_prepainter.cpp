@@ -70,7 +70,7 @@ void SpritePrepainter::Work() {
     queue_.pop_front();
     ++busy_;
     lock.unlock();
-    texture->PaintAhead();
+    texture->WarmAhead();
     texture.reset();
     lock.lock();
     --busy_;

@@ -16,8 +16,10 @@ namespace tw {
 class SpriteTexture;
 
 /// The main thread hands over the content sprites a few at a time (Feed, within a time budget per
-/// frame: reading a recipe is the main thread's work); the workers paint them. A picture drawn
-/// before its turn is painted by the main thread as before (or awaited, if a worker has it).
+/// frame: reading a recipe is the main thread's work); the workers paint them, into the sprite
+/// cache when there is one (then no pixels wait in memory) or else into the textures' pictures. A
+/// picture drawn before its turn is painted by the main thread as before (or awaited, if a worker
+/// has it).
 class SpritePrepainter {
  public:
   /// Every content sprite, to be painted by `workers` threads (at least one) at a low priority.
@@ -29,7 +31,7 @@ class SpritePrepainter {
 
   /// Reads recipes for about `seconds` and queues their pictures; false once all are queued.
   bool Feed(double seconds);
-  /// Blocks until every queued picture is painted (tests, and screenshots that want them all).
+  /// Blocks until every sprite is painted or cached.
   void Finish();
   size_t Queued() const { return next_; }
   size_t Total() const { return names_.size(); }
