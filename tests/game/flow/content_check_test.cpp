@@ -4,8 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
@@ -42,7 +43,7 @@ TEST_F(ContentCheckTest, TheShippedContentPasses) {
 TEST_F(ContentCheckTest, AMistakeInACopyNamesTheFileAndTheKey) {
   const struct {
     const char* file;  // below content/
-    const char* from;  // regular expression replaced once
+    const char* from;  // text replaced once
     const char* to;
     const char* field;  // expected in the error's field
   } cases[] = {
@@ -60,8 +61,10 @@ TEST_F(ContentCheckTest, AMistakeInACopyNamesTheFileAndTheKey) {
     fs::copy(TIDEWELL_CONTENT_DIR, copy, fs::copy_options::recursive);
     const fs::path target = copy / c.file;
     std::string text = fs::exists(target) ? ReadText(target) : "";
-    std::string changed =
-        std::regex_replace(text, std::regex(c.from), c.to, std::regex_constants::format_first_only);
+    // Plain text, not <regex>: GCC 12 warns inside <regex> in the sanitizer build.
+    std::string changed = text;
+    if (const size_t at = changed.find(c.from); at != std::string::npos)
+      changed.replace(at, std::string_view(c.from).size(), c.to);
     ASSERT_NE(changed, text) << "the case no longer matches its file";
     fs::create_directories(target.parent_path());
     std::ofstream(target, std::ios::binary) << changed;
