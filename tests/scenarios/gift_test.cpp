@@ -2,9 +2,11 @@
 // the video on screen, the content paid, the game playable again.
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/rewards/bonus.h"
 #include "game/rewards/bonus_content.h"
+#include "game/rewards/essence_tweener.h"
 #include "game/services/ad_manager.h"
 #include "game/services/service_screens.h"
 #include "tests/scenarios/scenario_fixture.h"
@@ -30,7 +32,7 @@ class GiftScenario : public ScenarioTest {
     Store({.bestLevel = 8});  // every profile owns two heroines: gifts are possible
     Boot();
   }
-  Bonus& gift() const { return *tw::GameObject::Find("/CameraRig/Bonus")->GetComponent<Bonus>(); }
+  Bonus& gift() const { return *tw::GameObject::Find("/CameraRig/Main/Bonus")->GetComponent<Bonus>(); }
   static double Now() { return tw::Runtime::Current().Time().time; }
 
   /// A run that ends on its first bar, then back to the pre-game with input on.
@@ -54,6 +56,19 @@ class GiftScenario : public ScenarioTest {
     StepSeconds(0.3f);  // the pop-in
     worth = ValueOf(*gift().Content());
     balance = profile().Essence();
+  }
+  /// Where the camera shows the gift, in pixels across the screen.
+  float GiftScreenX() const {
+    return tw::Camera::Main()->WorldToScreenPoint(gift().transform().Position()).x;
+  }
+  /// A finger taps the middle of a control of the interface.
+  void TapControl(const char* path) {
+    const tw::Vec2 p = EssenceTweener::ScreenPointOf(*tw::GameObject::Find(path));
+    const float y = static_cast<float>(tw::Screen::Height()) - p.y;  // input pixels run top-down
+    host().Input().Push(tw::InputEventType::Down, 0, p.x, y);
+    Step();
+    host().Input().Push(tw::InputEventType::Up, 0, p.x, y);
+    Step();
   }
   /// A finger taps the gift where the camera shows it.
   void TapGift() {
@@ -91,6 +106,22 @@ TEST_F(GiftScenario, AWatchedVideoSilencesTheGamePaysTheGiftAndThePlayerPlaysOn)
   EXPECT_EQ(SavedInt(SaveGameManager::EssenceTag), balance + worth);
   EXPECT_TRUE(game().InputAllowed());
   StartRun();  // the game goes on
+}
+
+TEST_F(GiftScenario, TheGiftStaysWithThePreGameWhileTheShopIsOpen) {
+  BootWith(tw::AdOutcome::Reward);
+  EarnVideoGift();
+  const float home = GiftScreenX();
+  const float width = static_cast<float>(tw::Camera::Main()->PixelWidth());
+  ASSERT_TRUE(home > 0 && home < width);
+  TapControl("/UI/Main/Buttons/Zuzuvazozu");
+  StepSeconds(0.7f);
+  EXPECT_LT(GiftScreenX(), 0.0f) << "slid aside with the pre-game, not over the shop";
+  TapControl("/UI/Zuzuvazozu/Back");
+  StepSeconds(0.7f);
+  EXPECT_NEAR(GiftScreenX(), home, 1.0f);
+  TapGift();
+  EXPECT_FALSE(game().InputAllowed()) << "still the gift to tap";
 }
 
 TEST_F(GiftScenario, ASkippedOrFailedVideoLeavesTheGiftAndGivesInputBack) {

@@ -30,7 +30,7 @@ class PreGameOffersLayout : public ScenarioTest {
     const float middle = cam->transform().Position().x;
     const Disc creature{SquidPosition().xy(), squid().Radius()};
     std::vector<Disc> shown;
-    for (const char* path : {"/CameraRig/WarpEgg", "/CameraRig/Bonus"}) {
+    for (const char* path : {"/CameraRig/Main/WarpEgg", "/CameraRig/Main/Bonus"}) {
       tw::GameObject& offer = Offer(path);
       if (!offer.ActiveInHierarchy()) continue;
       const Disc d = DiscOf(offer);
@@ -68,7 +68,7 @@ TEST_F(PreGameOffersLayout, TheWarpEggAndTheGiftStandInsideTheViewBesideTheCreat
   while (tw::Runtime::Current().Time().time < AdManager::minSecondsBetweenVideos + 1) Step(30);
   RunAndDie();
   StepSeconds(1.2f);
-  ASSERT_EQ(tw::GameObject::Find("/CameraRig/Bonus")->GetComponent<Bonus>()->CurrentShowDecision(),
+  ASSERT_EQ(tw::GameObject::Find("/CameraRig/Main/Bonus")->GetComponent<Bonus>()->CurrentShowDecision(),
             Bonus::ShowDecision::Video);
   EXPECT_EQ(CheckShownOffers(), 2) << "a video gift beside the warp egg";
 }

@@ -22,7 +22,7 @@ constexpr int World2Price = 250;
 
 class WarpEggTest : public ScenarioTest {
  protected:
-  static WarpEgg& Egg() { return *tw::GameObject::Find("/CameraRig/WarpEgg")->GetComponent<WarpEgg>(); }
+  static WarpEgg& Egg() { return *tw::GameObject::Find("/CameraRig/Main/WarpEgg")->GetComponent<WarpEgg>(); }
   static bool EggShown() { return Egg().gameObject().ActiveInHierarchy(); }
 
   /// A short run into the first bar, then back to the pre-game where the egg is offered.

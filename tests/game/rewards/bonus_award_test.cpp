@@ -36,7 +36,7 @@ class BonusAwardTest : public ::testing::Test {
   void Start(tw::AdOutcome ads, int bestLevel = 12) {
     game.Store(bestLevel);
     game.Start({.ads = ads});
-    gift = tw::GameObject::Find("/CameraRig/Bonus")->GetComponent<Bonus>();
+    gift = tw::GameObject::Find("/CameraRig/Main/Bonus")->GetComponent<Bonus>();
     network = dynamic_cast<tw::DesktopAdNetwork*>(tw::CurrentAdNetwork());
   }
   /// Two game overs and the network's first video: the gift is a video gift.

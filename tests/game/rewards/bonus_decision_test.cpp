@@ -72,7 +72,7 @@ class BonusContentTest : public ::testing::Test {
   void SetUp() override {
     game.Store(12);
     game.Start({.ads = tw::AdOutcome::Off});
-    tw::GameObject* gift = tw::GameObject::Find("/CameraRig/Bonus");
+    tw::GameObject* gift = tw::GameObject::Find("/CameraRig/Main/Bonus");
     ASSERT_NE(gift, nullptr);
     content = gift->GetComponent<Bonus>()->Content();
     ASSERT_NE(content, nullptr);

@@ -137,7 +137,7 @@ class PageGiftTest : public ::testing::Test {
   void Start() {
     game.Store(30);  // both page offers open
     game.Start({.ads = tw::AdOutcome::Off});
-    gift = tw::GameObject::Find("/CameraRig/Bonus")->GetComponent<Bonus>();
+    gift = tw::GameObject::Find("/CameraRig/Main/Bonus")->GetComponent<Bonus>();
     tw::Random::Seed(3);
   }
   void ShowUntil(Bonus::ShowDecision wanted) {
