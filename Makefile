@@ -3,6 +3,10 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS := save_store profile content rich_text sntp
+SOAK_RUNS ?= 200
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -11,7 +15,7 @@ DEBIAN_PACKAGES := cmake g++ make pkgconf git libsdl2-dev libsdl2-ttf-dev libbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test deps configure build test-sanitize bench bench-startup dist clean
+.PHONY: play test deps configure build test-sanitize fuzz soak bench bench-startup dist clean
 
 # Without a display (a server, a container) the game runs headless with the bot instead.
 play: build
@@ -44,6 +48,31 @@ test-sanitize: deps
 	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS under libFuzzer with the sanitizers (needs clang); the inputs
+# it finds collect in $(FUZZ_DIR)/corpus/<target>, a failing one in $(FUZZ_DIR)/crash-<target>-*.
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang (libFuzzer)"; exit 1; }
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWELL_FUZZ=ON \
+	  -DTIDEWELL_SANITIZE=ON -DTIDEWELL_TESTS=OFF -DTIDEWELL_BENCH=OFF -DTIDEWELL_WERROR=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
+	    ./$(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_DIR)/crash-$$t- $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t \
+	    >$(FUZZ_DIR)/fuzz-$$t.log 2>&1 || { tail -40 $(FUZZ_DIR)/fuzz-$$t.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|Done" $(FUZZ_DIR)/fuzz-$$t.log; \
+	done
+
+# SOAK_RUNS bot runs in one sanitizer-built game (ASan's quarantine off): fails on any sanitizer
+# report or when resident memory grows more than 1 MB per 100 runs after the first tenth.
+soak: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIDEWELL_SANITIZE=ON -DTIDEWELL_BENCH=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target tidewell
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
+	  python3 tools/soak.py ./$(SANITIZE_DIR)/tidewell --runs $(SOAK_RUNS)
+
 bench: build
 	./$(BUILD_DIR)/bench_frame_cost
 
@@ -56,4 +85,4 @@ dist: build
 	cmake --build $(BUILD_DIR) --target dist
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

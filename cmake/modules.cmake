@@ -37,6 +37,10 @@ function(tw_release_binary target)
     target_link_options(${target} PRIVATE -Wl,--gc-sections -s)
   endif()
 endfunction()
+# Coverage hooks for libFuzzer in every library; only the fuzz targets link the fuzzer itself.
+if(TIDEWELL_FUZZ)
+  target_compile_options(tw_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 # The source tree's content folder, for development runs and the tests. Kept off the common options
 # so that compiler caches are shared between checkouts in different folders.
 add_library(tw_content_dir INTERFACE)
