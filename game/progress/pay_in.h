@@ -4,7 +4,24 @@
 
 #include <cstdint>
 
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/tween/small_function.h"
+
 namespace tidewell {
+
+class GameManager;
+
+/// Which counter a paid essence flies from.
+enum class PayFrom { MainCounter, ShopCounter };
+
+/// Sends one essence from the balance to near `target` (world units), as a flight from the counter,
+/// and books it with egg `id` through `book` in the same frame the balance loses it, so any save
+/// finds the essence in one place or the other; `landed` runs when it arrives (at once without a
+/// flight). False when nothing left the balance.
+bool PayOneEssence(tw::Vec3 target, PayFrom from, void (GameManager::*book)(const std::string&, int),
+                   const std::string& id, tw::SmallFunction<void()> landed);
 
 /// The unsaved part of a hold: how many essences were sent since the last save (each is booked
 /// with its egg as it leaves), and when the last one left. One per egg being paid into.

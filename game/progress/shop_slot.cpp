@@ -179,27 +179,13 @@ void ShopSlot::OnUpdate() {
 }
 
 void ShopSlot::SendOne() {
-  GameManager* profile = GameManager::Instance();
-  if (!profile) return;
-  const tw::Vec3 target =
-      transform().Position() + tw::Vec3{tw::Random::Range(-0.2f, 0.2f), tw::Random::Range(-0.2f, 0.2f), 0};
   sentButNotRecieved += 1;
   tw::Ref<ShopSlot> self(this);
-  EssenceTweener* tweener = EssenceTweener::Instance();
-  if (tweener) {
-    if (tweener->TweenEssenceFromShopUiEssence(target, 0, [self] {
-          if (ShopSlot* s = self.Get()) s->Receive();
-        }) <= 0) {
-      sentButNotRecieved -= 1;  // nothing left the balance
-      return;
-    }
-  } else {
-    profile->AddToEssence(-1);
-  }
-  // Booked in the same frame the balance lost it, so any save (ours at the release, or another's
-  // mid-hold) finds the essence in one place or the other.
-  profile->RegisterPaymentForHeroine(heroine->Id(), 1);
-  if (!tweener) Receive();  // no flight to carry it: straight in
+  if (!PayOneEssence(transform().Position(), PayFrom::ShopCounter, &GameManager::RegisterPaymentForHeroine,
+                     heroine->Id(), [self] {
+                       if (ShopSlot* s = self.Get()) s->Receive();
+                     }))
+    sentButNotRecieved -= 1;  // nothing left the balance
 }
 
 void ShopSlot::Receive() {

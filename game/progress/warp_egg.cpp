@@ -134,27 +134,13 @@ void WarpEgg::OnUpdate() {
 }
 
 void WarpEgg::SendOne() {
-  GameManager* profile = GameManager::Instance();
-  if (!profile) return;
-  const tw::Vec3 target =
-      transform().Position() + tw::Vec3{tw::Random::Range(-0.2f, 0.2f), tw::Random::Range(-0.2f, 0.2f), 0};
   sentButNotRecieved += 1;
   tw::Ref<WarpEgg> self(this);
-  EssenceTweener* tweener = EssenceTweener::Instance();
-  if (tweener) {
-    if (tweener->TweenEssenceFromMainUiEssence(target, 0, [self] {
-          if (WarpEgg* egg = self.Get()) egg->Receive();
-        }) <= 0) {
-      sentButNotRecieved -= 1;  // nothing left the balance
-      return;
-    }
-  } else {
-    profile->AddToEssence(-1);
-  }
-  // Booked in the same frame the balance lost it, so any save (ours at the release, or another's
-  // mid-hold) finds the essence in one place or the other.
-  profile->RegisterPaymentForShortcut(id, 1);
-  if (!tweener) Receive();  // no flight to carry it: straight in
+  if (!PayOneEssence(transform().Position(), PayFrom::MainCounter, &GameManager::RegisterPaymentForShortcut,
+                     id, [self] {
+                       if (WarpEgg* egg = self.Get()) egg->Receive();
+                     }))
+    sentButNotRecieved -= 1;  // nothing left the balance
 }
 
 void WarpEgg::Receive() {
