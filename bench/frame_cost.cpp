@@ -129,10 +129,10 @@ int main(int argc, char** argv) {
       "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld,"
       "\"quietFrames\":%lld,\"quietFramesWithAllocations\":%lld,\"flightsStarted\":%lld,\"warmupFrames\":%d,"
-      "\"warmupLevel\":%d}\n",
+      "\"warmupLevel\":%d,\"components\":%zu}\n",
       frames, runs, sum / static_cast<double>(micros.size()), p99, sorted.back(),
       static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs,
-      quietFrames, quietWithAllocs, flightsStarted, warmup, firstLoopLevel);
+      quietFrames, quietWithAllocs, flightsStarted, warmup, firstLoopLevel, host.Runtime().ComponentCount());
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -45,6 +45,7 @@ struct GameHost::Impl {
   std::unique_ptr<tw::NullAudioOutput> nullAudio;
   tw::Runtime runtime;
   tw::GestureSystem gestures{runtime};
+  tw::Ref<Game> game;  // the last one found: the walk over every object happens once a scene
   tw::PhysicsWorld physics{runtime};
   tw::TweenSystem tweens{runtime};
   tw::AnimatorSystem animators{runtime};
@@ -131,8 +132,12 @@ tw::Runtime& GameHost::Runtime() { return impl_->runtime; }
 tw::InputQueue& GameHost::Input() { return impl_->gestures.Queue(); }
 
 Game* GameHost::FindGame() const {
+  if (Game* g = impl_->game.Get()) return g;
   for (const auto& root : impl_->runtime.SceneRoots())
-    if (Game* g = root->GetComponentInChildren<Game>(true)) return g;
+    if (Game* g = root->GetComponentInChildren<Game>(true)) {
+      impl_->game = g;
+      return g;
+    }
   return nullptr;
 }
 
