@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
+#include "game/audio/sound_manager.h"
 
 namespace tidewell {
 
@@ -24,6 +25,10 @@ T& Control(tw::Component& owner, std::string_view path, const char* kind) {
 
 tw::Button* BindClick(tw::Component& owner, std::string_view path, std::function<void()> onClick) {
   tw::Button& b = Control<tw::Button>(owner, path, "Button");
+  // Every press of a button is heard, before whatever it opens plays its own sound.
+  b.onClick.Add([] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundEffect("ui_button");
+  });
   b.onClick.Add(std::move(onClick));
   return &b;
 }

@@ -2,10 +2,13 @@
 // release books what was sent, the last essence opens the egg, and a tap wears an open heroine.
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/save/tag_store.h"
 #include "engine/ui/text.h"
+#include "game/audio/sound_effect.h"
+#include "game/audio/sound_manager.h"
 #include "game/player/heroine.h"
 #include "game/player/heroine_data.h"
 #include "game/progress/shop.h"
@@ -60,6 +63,10 @@ class ShopTest : public ScenarioTest {
     tw::GameObject* price = Slot(slot).gameObject().FindChild("Egg/Price");
     return price ? std::string(price->GetComponent<tw::TextGraphic>()->GetText()) : "";
   }
+  static bool Playing(const char* effect) {
+    const orvel::audio::SoundEffect* sfx = SoundManager::Instance()->FindSoundEffect(effect);
+    return sfx && sfx->Source() && sfx->Source()->IsPlaying();
+  }
   int SavedRegister(const std::string& id) const {
     tw::TagStore store(testHost->dir.Path());
     const auto map = store.Read<std::map<std::string, std::int32_t>>(
@@ -100,10 +107,13 @@ TEST_F(ShopTest, TheRepeatedCopyOfAPartPaidHeroinePaysOnlyWhatIsMissingAndHatche
   int unlocks = 0;
   profile().On_HeroineUnlocked.Add([&](const std::string& id) { unlocks += id == Jelly; });
   int maxRegister = 0;
+  bool fanfare = false;
   Hold(JellyCopySlot, [&] {
     const int r = profile().PaidForHeroine(Jelly);
     if (r < GameManager::OpenedValue) maxRegister = std::max(maxRegister, r);
+    fanfare = fanfare || Playing("heroine_unlock");
   });
+  EXPECT_TRUE(fanfare) << "the hatch is heard";
   EXPECT_LE(maxRegister, JellyPrice);
   EXPECT_EQ(profile().Essence(), 90) << "only the missing ten leave the balance";
   EXPECT_EQ(profile().PaidForHeroine(Jelly), GameManager::OpenedValue);
@@ -150,6 +160,7 @@ TEST_F(ShopTest, AHoldCutOffByLeavingTheShopBooksWhatLeftTheBalance) {
 TEST_F(ShopTest, TappingAnOpenHeroineWearsHerAndSavesTheChoice) {
   Store({.bestLevel = 10, .heroines = {{Jelly, GameManager::OpenedValue}}});
   OpenShop();
+  EXPECT_TRUE(SoundManager::Instance()->FindSoundEffect("ui_button")->Source()) << "the button was heard";
   const Heroine* before = squid().GetHeroine();
   const tw::Vec2 p = PointOf(JellySlot);
   Touch(p, tw::InputEventType::Down);
