@@ -30,7 +30,6 @@ void Spawner::ReadFields(const tw::Fields& fields) {
 }
 
 void Spawner::OnCreate() {
-  kept.reserve(2);  // its template, and the essence a jelly may turn into
   if (auto* marker = gameObject().GetComponent<tw::SpriteRenderer>()) marker->SetEnabled(false);
   animator = gameObject().GetComponent<tw::Animator>();
 }
@@ -59,11 +58,13 @@ tw::GameObject* Spawner::Place(const tw::Prefab* what) {
   if (!what) return nullptr;
   // A copy that left the spawner (a collected egg now trails the player) is not the spawner's any more.
   tw::GameObject* copy = nullptr;
-  for (size_t i = kept.size(); i-- > 0;) {
-    tw::GameObject* c = kept[i].copy.Get();
+  Kept* slot = nullptr;
+  for (Kept& k : kept) {
+    tw::GameObject* c = k.copy.Get();
     if (!c || c->Parent() != &gameObject()) {
-      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (kept[i].from == what) {
+      k = {};
+      slot = &k;
+    } else if (k.from == what) {
       copy = c;
     } else {
       c->SetActive(false);
@@ -76,7 +77,12 @@ tw::GameObject* Spawner::Place(const tw::Prefab* what) {
     copy = what->Instantiate(&gameObject());
     copy->transform().SetLocalPosition({0, 0, 0});
     copy->transform().SetLocalAngle(0);
-    kept.push_back({what, copy});
+    if (!slot) {
+      // A third template at one spawner: the oldest copy makes room.
+      slot = &kept[0];
+      if (tw::GameObject* old = slot->copy.Get()) tw::GameObject::Destroy(old);
+    }
+    *slot = {what, copy};
   } else {
     copy->transform().SetLocalPosition({0, 0, 0});
     copy->transform().SetLocalAngle(0);

@@ -1,7 +1,7 @@
 // A marker in a level template that creates one copy of its template when the level is activated.
 #pragma once
 
-#include <vector>
+#include <array>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -71,12 +71,13 @@ class Spawner : public LevelSpawner {
   tw::Animator* animator = nullptr;
   const tw::Prefab* ownTemplate = nullptr;  // as read: the jelly before any turning into essence
   tw::Ref<tw::GameObject> spawned;
-  /// Every copy still at the spawner, one per template it was made from (a jelly and its essence).
+  /// The copies still at the spawner, one per template it was made from (a jelly and its essence);
+  /// held in place, so that a spawner first switched on late in a run allocates nothing for them.
   struct Kept {
-    const tw::Prefab* from;
+    const tw::Prefab* from = nullptr;
     tw::Ref<tw::GameObject> copy;
   };
-  std::vector<Kept> kept;
+  std::array<Kept, 2> kept;
   tw::RoutineId offsetRoutine;
 };
 

@@ -23,6 +23,8 @@ tw::GameObject* TemplatePool::Take(const tw::Prefab& tmpl, tw::GameObject* paren
 void TemplatePool::Park(const tw::Prefab& tmpl, tw::GameObject& copy) {
   copy.SetActive(false);
   std::vector<tw::Ref<tw::GameObject>>& shelf = shelves_[&tmpl];
+  // Room for a few copies from the first, so that a template seen once parks its next copies freely.
+  if (shelf.capacity() == 0) shelf.reserve(8);
   for (const tw::Ref<tw::GameObject>& parked : shelf)
     if (parked.Get() == &copy) return;
   shelf.emplace_back(&copy);
