@@ -15,7 +15,7 @@ DEBIAN_PACKAGES := cmake g++ make pkgconf git libsdl2-dev libsdl2-ttf-dev libbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test deps configure build test-sanitize fuzz soak bench bench-startup dist clean
+.PHONY: play test deps configure build test-sanitize fuzz soak bench bench-startup dist clean web serve-web test-web
 
 # Without a display (a server, a container) the game runs headless with the bot instead.
 play: build
@@ -84,5 +84,21 @@ bench-startup: build
 dist: build
 	cmake --build $(BUILD_DIR) --target dist
 
+# The browser build (WebAssembly): build-web/index.html with tidewell.js, .wasm and .data. The
+# libraries are built once from Debian's sources into build-web/deps and reused.
+WEB_DIR ?= build-web
+WEB_PORT ?= 8765
+web:
+	JOBS=$(JOBS) tools/web/build.sh $(WEB_DIR)
+
+serve-web: web
+	@echo "Serving the game on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+
+# Minutes, not seconds, so not part of `make test`: the page in headless Chromium (title, a run
+# started by mouse and by touch, the save kept over a reload) and the wasm bot against the native one.
+test-web: web build
+	node --experimental-websocket tools/web/test_web.mjs $(WEB_DIR) $(BUILD_DIR)/tidewell $(WEB_DIR)/test
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR)

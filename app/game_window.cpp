@@ -1,6 +1,8 @@
 // The windowed game: the same host as headless runs, with TrueType text and the optional bot.
 #include "app/game_window.h"
 
+#include <cstdio>
+
 #include "app/bot.h"
 #include "engine/platform/desktop_native_bridge.h"
 #include "game/flow/game.h"
@@ -38,6 +40,9 @@ class HostWindowedGame final : public WindowedGame {
   tw::InputQueue* Input() override { return &host_->Input(); }
   void Boot(const std::string& scene) override { host_->Boot(scene); }
   void AfterFrame() override {
+#ifdef __EMSCRIPTEN__
+    ReportState();
+#endif
     if (!botPlays_) return;
     if (Game* game = host_->FindGame()) bot_->Think(*game, host_->Input(), report_);
   }
@@ -48,6 +53,21 @@ class HostWindowedGame final : public WindowedGame {
   void SetAway(bool away) override { host_->SetAway(away); }
 
  private:
+#ifdef __EMSCRIPTEN__
+  // The page's console is the one window a browser gives onto the game: each change of the run's
+  // state is a line there ("tidewell: state Ingame level -1 points 0"), which the page's test reads.
+  void ReportState() {
+    Game* game = host_->FindGame();
+    if (!game || static_cast<int>(game->state()) == reportedState_) return;
+    reportedState_ = static_cast<int>(game->state());
+    static constexpr const char* Names[] = {"Ingame", "GameOver", "PreGame"};
+    std::printf("tidewell: state %s level %d points %d\n", Names[reportedState_], game->CurrentLevel(),
+                game->Points());
+    std::fflush(stdout);
+  }
+  int reportedState_ = -1;
+#endif
+
   bool botPlays_;
   std::unique_ptr<tw::NativeBridge> bridge_;
   std::unique_ptr<GameHost> host_;

@@ -55,6 +55,8 @@ function(tw_web_executable target)
   # The fonts go where the game looks for them natively, so the same paths serve both.
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -lidbfs.js -sEXIT_RUNTIME=0
+    # SDL's audio reaches for these helpers from its inline script; they are not in by default.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library_funcs.json
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")
