@@ -1,5 +1,6 @@
-// Shelf packing of glyph pictures into 512 x 512 pages; the pictures stay in memory so that the
-// pages can be made again when another renderer is installed.
+// Shelf packing of glyph pictures into 512 x 512 pages shared by every face (a page per face and
+// size left most of each page empty, a megabyte twice over); the pictures stay in memory so that
+// the pages can be made again when another renderer is installed.
 #include "engine/ui/glyph_atlas.h"
 
 #include <memory>
@@ -24,13 +25,11 @@ struct Page {
   int shelfX = Padding, shelfY = Padding, shelfHeight = 0;
 };
 
-struct FaceAtlas {
-  std::vector<std::unique_ptr<Page>> pages;
-  std::unordered_map<char32_t, std::pair<int, UiTextureRegion>> glyphs;  // page index (-1: none), region
-};
+using FaceGlyphs = std::unordered_map<char32_t, std::pair<int, UiTextureRegion>>;  // page (-1: none), region
 
 struct Atlases {
-  std::unordered_map<const FontFace*, FaceAtlas> faces;
+  std::vector<std::unique_ptr<Page>> pages;
+  std::unordered_map<const FontFace*, FaceGlyphs> faces;
   GlyphBitmap scratch;
 };
 
@@ -51,7 +50,7 @@ TextureId PageTexture(Page& page) {
 }
 
 // Finds room for a w x h picture; nullptr when it cannot fit any page.
-Page* Place(FaceAtlas& atlas, int w, int h, int& x, int& y, int& pageIndex) {
+Page* Place(Atlases& atlas, int w, int h, int& x, int& y, int& pageIndex) {
   if (w + 2 * Padding > PageSize || h + 2 * Padding > PageSize) return nullptr;
   for (size_t i = 0; i <= atlas.pages.size(); ++i) {
     if (i == atlas.pages.size()) atlas.pages.push_back(std::make_unique<Page>());
@@ -76,14 +75,14 @@ Page* Place(FaceAtlas& atlas, int w, int h, int& x, int& y, int& pageIndex) {
 
 UiTextureRegion GlyphAtlas::Region(FontFace& face, char32_t c) {
   Atlases& all = All();
-  FaceAtlas& atlas = all.faces[&face];
-  auto it = atlas.glyphs.find(c);
-  if (it == atlas.glyphs.end()) {
+  FaceGlyphs& glyphs = all.faces[&face];
+  auto it = glyphs.find(c);
+  if (it == glyphs.end()) {
     std::pair<int, UiTextureRegion> entry{-1, UiTextureRegion{}};
     GlyphBitmap& bmp = all.scratch;
     int x = 0, y = 0, page = -1;
     if (face.Rasterize(c, bmp) && bmp.width > 0 && bmp.height > 0) {
-      if (Page* p = Place(atlas, bmp.width, bmp.height, x, y, page)) {
+      if (Page* p = Place(all, bmp.width, bmp.height, x, y, page)) {
         for (int row = 0; row < bmp.height; ++row)
           for (int col = 0; col < bmp.width; ++col)
             p->pixels.Set(x + col, y + row,
@@ -93,29 +92,24 @@ UiTextureRegion GlyphAtlas::Region(FontFace& face, char32_t c) {
         entry = {page, {TextureId{}, x * inv, y * inv, (x + bmp.width) * inv, (y + bmp.height) * inv}};
       }
     }
-    it = atlas.glyphs.emplace(c, entry).first;
+    it = glyphs.emplace(c, entry).first;
   }
   auto [page, region] = it->second;
-  if (page >= 0) region.texture = PageTexture(*atlas.pages[static_cast<size_t>(page)]);
+  if (page >= 0) region.texture = PageTexture(*all.pages[static_cast<size_t>(page)]);
   return region;
 }
 
 void GlyphAtlas::Flush() {
-  for (auto& [face, atlas] : All().faces)
-    for (auto& page : atlas.pages)
-      if (page->dirty) {
-        if (page->rendererSerial == Renderer::CurrentSerial() && page->texture)
-          Renderer::Current().UpdateTexture(page->texture, page->pixels);
-        else
-          PageTexture(*page);
-        page->dirty = false;
-      }
+  for (auto& page : All().pages)
+    if (page->dirty) {
+      if (page->rendererSerial == Renderer::CurrentSerial() && page->texture)
+        Renderer::Current().UpdateTexture(page->texture, page->pixels);
+      else
+        PageTexture(*page);
+      page->dirty = false;
+    }
 }
 
-int GlyphAtlas::PageCount() {
-  int n = 0;
-  for (auto& [face, atlas] : All().faces) n += static_cast<int>(atlas.pages.size());
-  return n;
-}
+int GlyphAtlas::PageCount() { return static_cast<int>(All().pages.size()); }
 
 }  // namespace tw
