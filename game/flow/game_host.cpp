@@ -142,8 +142,8 @@ Game* GameHost::FindGame() const {
 }
 
 void GameHost::Boot(const std::string& firstScene) {
-  // Every sprite is painted now, at start-up: painting one on first use (a new world's backdrop)
-  // would stall that frame for many milliseconds.
+  // Every sprite's recipe is read now, so a malformed one fails at start-up naming its file; the
+  // window paints the pictures ahead of need on its painters' threads.
   for (const std::string& path : tw::Content::List("Sprites"))
     tw::Sprite::Get(path.substr(path.find('/') + 1));
   // Every other content file too: a content mistake fails here, naming file and field, not when
