@@ -35,20 +35,7 @@ lib freetype "$(src freetype)" -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -D
   -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
 lib ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
-# A static-only SDL2_ttf exports just SDL2_ttf::SDL2_ttf-static; the game links SDL2_ttf::SDL2_ttf.
-cat >>"$P/lib/cmake/SDL2_ttf/SDL2_ttfConfig.cmake" <<'X'
-if(TARGET SDL2_ttf::SDL2_ttf-static AND NOT TARGET SDL2_ttf::SDL2_ttf)
-  add_library(SDL2_ttf::SDL2_ttf INTERFACE IMPORTED)
-  set_target_properties(SDL2_ttf::SDL2_ttf PROPERTIES INTERFACE_LINK_LIBRARIES SDL2_ttf::SDL2_ttf-static)
-endif()
-X
-
-# Header-only packages come from the host; libstb.a is compiled from Debian's header.
-cp -r /usr/include/nlohmann /usr/include/stb "$P/include/"
+# nlohmann-json is header-only: Debian's headers and CMake package go into the prefix as they are.
+cp -r /usr/include/nlohmann "$P/include/"
 cp -r /usr/share/cmake/nlohmann_json "$P/share/cmake/"
-printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >"$W/stb_impl.c"
-emcc -O2 -I"$P/include/stb" -c "$W/stb_impl.c" -o "$W/stb_impl.o"
-emar rcs "$P/lib/libstb.a" "$W/stb_impl.o"
-printf 'prefix=%s\nincludedir=${prefix}/include/stb\nName: stb\nDescription: stb\nVersion: 0.0\nLibs: -L${prefix}/lib -lstb\nCflags: -I${includedir}\n' \
-  "$P" >"$P/lib/pkgconfig/stb.pc"
 touch "$P/.complete"

@@ -97,7 +97,7 @@ async function browserChecks() {
   children.push(server);
   const profile = mkdtempSync(join(tmpdir(), 'tidewell-chromium-'));
   const chrome = spawn('chromium', ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--autoplay-policy=no-user-gesture-required', '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
+    '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
     '--remote-debugging-port=0', '--window-size=540,960', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   children.push(chrome);
   let devtools = '';
@@ -128,15 +128,21 @@ async function browserChecks() {
     return c.width + 'x' + c.height + (document.getElementById('cover').classList.contains('hidden') ? ' cover hidden' : ' cover shown'); })()`);
   check(/cover hidden/.test(renderer), `the loading cover is gone, canvas ${renderer}`);
 
-  // 2. A held mouse starts the run.
+  // 2. A held mouse starts the run, and the sound with it (browsers allow sound after a gesture).
+  const sound = () => page.eval(`(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`);
+  const soundBefore = await sound();
   let mark = page.console.length;
   await page.mouse('mousePressed', cx, cy);
   const started = await page.waitFor(/^tidewell: state Ingame/, 10000, mark);
   check(started, 'holding the mouse starts a run (state Ingame)');
-  const fps = await page.eval(`new Promise((res) => { let n = 0; const t0 = performance.now();
-    function f() { n++; if (performance.now() - t0 < 2000) requestAnimationFrame(f); else res(n / ((performance.now() - t0) / 1000)); }
+  const soundAfter = await sound();
+  check(soundBefore !== 'running' && soundAfter === 'running', `the sound starts with the first press (${soundBefore} -> ${soundAfter})`);
+  await sleep(4000);
+  const frames = await page.eval(`new Promise((res) => { let n = 0, last = performance.now(), worst = 0; const t0 = last;
+    function f(now) { n++; worst = Math.max(worst, now - last); last = now;
+      if (now - t0 < 3000) requestAnimationFrame(f); else res([n / ((now - t0) / 1000), worst]); }
     requestAnimationFrame(f); })`);
-  console.log(`     animation frames during the run: ${fps.toFixed(1)} per second`);
+  console.log(`     animation frames during the run: ${frames[0].toFixed(1)} per second, longest ${frames[1].toFixed(0)} ms`);
   await page.shot('run.png');
   await page.mouse('mouseReleased', cx, cy);
 
@@ -166,6 +172,13 @@ async function browserChecks() {
   await page.touch('touchStart', cx, cy);
   check(await page.waitFor(/^tidewell: state Ingame/, 10000, mark), 'a touch starts a run');
   await page.touch('touchEnd', cx, cy);
+
+  // 6. A landscape window: the portrait picture between bars, as on the desktop.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 720, deviceScaleFactor: 1, mobile: false });
+  await sleep(1500);
+  await page.shot('wide.png');
+  const wide = await page.eval(`document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height`);
+  check(wide === '1280x720', `the canvas follows the window (${wide})`);
   const errors = page.console.filter((l) => /^exception|the game stopped|broken content|Aborted/.test(l));
   check(errors.length === 0, `no errors in the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   writeFileSync(join(outDir, 'console.txt'), page.console.join('\n') + '\n');
