@@ -1,5 +1,7 @@
 // The clip cache in the browser build, which has no threads: clips asked for render one at a time
-// between frames (each in its own browser task), in the order asked.
+// between frames (each in its own browser task), in the order asked. A piece of music takes about
+// half a second to render there, so once the first clips are done the rest of the music follows
+// at once, while the title shows, rather than when a new world starts in the middle of a run.
 #include <emscripten.h>
 
 #include <deque>
@@ -47,7 +49,16 @@ class Library {
     auto* library = static_cast<Library*>(self);
     library->scheduled_ = false;
     library->RenderNext();
+    if (library->queue_.empty()) library->QueueAllMusic();
     if (!library->queue_.empty()) library->Schedule();
+  }
+  void QueueAllMusic() {
+    if (musicQueued_) return;
+    musicQueued_ = true;
+    for (const std::string& path : Content::List("Sounds/Music")) {
+      const AudioClip& clip = Get(path.substr(std::string_view("Sounds/").size()));
+      if (clip.TakeRequest()) queue_.push_back(&clip);
+    }
   }
   void RenderNext() {
     if (queue_.empty()) return;
@@ -59,6 +70,7 @@ class Library {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
   std::deque<const AudioClip*> queue_;
   bool scheduled_ = false;
+  bool musicQueued_ = false;
 };
 
 // Never destroyed, like the native cache: clips are read by the mixer to the last callback.

@@ -122,7 +122,13 @@ async function browserChecks() {
   const title = await page.waitFor(/^tidewell: state PreGame/, 60000);
   check(title, 'the title screen is reached (state PreGame)');
   if (!title) throw new Error('the page never reached the title; its console:\n' + page.console.join('\n'));
-  await sleep(3000);
+  const rafStats = (ms) => page.eval(`new Promise((res) => { let n = 0, last = performance.now(), worst = 0, long = 0; const t0 = last;
+    function f(now) { n++; worst = Math.max(worst, now - last); if (now - last > 50) long++; last = now;
+      if (now - t0 < ${ms}) requestAnimationFrame(f); else res([n / ((now - t0) / 1000), worst, long]); }
+    requestAnimationFrame(f); })`);
+  // The music is rendered between frames while the title shows.
+  const onTitle = await rafStats(3000);
+  console.log(`     title, first 3 s: ${onTitle[0].toFixed(1)} frames per second, longest ${onTitle[1].toFixed(0)} ms, ${onTitle[2]} over 50 ms`);
   await page.shot('title.png');
   const renderer = await page.eval(`(() => { const c = document.getElementById('canvas');
     return c.width + 'x' + c.height + (document.getElementById('cover').classList.contains('hidden') ? ' cover hidden' : ' cover shown'); })()`);
@@ -138,11 +144,8 @@ async function browserChecks() {
   const soundAfter = await sound();
   check(soundBefore !== 'running' && soundAfter === 'running', `the sound starts with the first press (${soundBefore} -> ${soundAfter})`);
   await sleep(4000);
-  const frames = await page.eval(`new Promise((res) => { let n = 0, last = performance.now(), worst = 0; const t0 = last;
-    function f(now) { n++; worst = Math.max(worst, now - last); last = now;
-      if (now - t0 < 3000) requestAnimationFrame(f); else res([n / ((now - t0) / 1000), worst]); }
-    requestAnimationFrame(f); })`);
-  console.log(`     animation frames during the run: ${frames[0].toFixed(1)} per second, longest ${frames[1].toFixed(0)} ms`);
+  const frames = await rafStats(3000);
+  console.log(`     during the run: ${frames[0].toFixed(1)} frames per second, longest ${frames[1].toFixed(0)} ms, ${frames[2]} over 50 ms`);
   await page.shot('run.png');
   await page.mouse('mouseReleased', cx, cy);
 
@@ -179,6 +182,13 @@ async function browserChecks() {
   await page.shot('wide.png');
   const wide = await page.eval(`document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height`);
   check(wide === '1280x720', `the canvas follows the window (${wide})`);
+
+  // 7. A phone's high-density screen: the canvas has a pixel per device pixel.
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 2, mobile: false });
+  await sleep(1500);
+  await page.shot('dense.png');
+  const dense = await page.eval(`document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height`);
+  check(dense === '1080x1920', `the canvas has the device's pixels at density 2 (${dense})`);
   const errors = page.console.filter((l) => /^exception|the game stopped|broken content|Aborted/.test(l));
   check(errors.length === 0, `no errors in the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   writeFileSync(join(outDir, 'console.txt'), page.console.join('\n') + '\n');
