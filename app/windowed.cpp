@@ -233,6 +233,15 @@ int RunWindowed(const WindowedOptions& options) {
     return 2;
   }
   if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
+  // The content files are read and parsed on a worker while the window and renderer open (nothing
+  // on this thread touches content until the game is made below).
+  struct Preloader {
+    std::thread thread{[] { tw::Content::Preload(); }};
+    ~Preloader() { Join(); }
+    void Join() {
+      if (thread.joinable()) thread.join();
+    }
+  } preloader;
   auto loop = std::make_unique<WindowedLoop>(options, shooting);
   // Screenshots always use the default window, so that pictures do not depend on the last session.
   loop->remember = options.rememberWindow && !shooting;
@@ -272,6 +281,7 @@ int RunWindowed(const WindowedOptions& options) {
   tw::Renderer::SetCurrent(&renderer);
   // Without the font files texts keep the fixed-metric stand-in: the game still runs.
   tw::InstallTtfFonts();
+  preloader.Join();
   // The first screen paints what it draws; the rest is painted on worker threads ahead of need.
 #ifndef __EMSCRIPTEN__
   // Pictures painted by an earlier start are read back from the user's cache folder. Screenshot

@@ -64,6 +64,21 @@ const nlohmann::json& Content::Json(std::string_view resourcePath) {
   return ref;
 }
 
+void Content::Preload() {
+  std::error_code ec;
+  const std::filesystem::path root(RootRef());
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::filesystem::path rel = it->path().lexically_relative(root);
+    rel.replace_extension();
+    try {
+      Json(rel.generic_string());
+    } catch (const ContentError&) {
+    }
+  }
+}
+
 std::vector<std::string> Content::List(std::string_view folder) {
   std::vector<std::string> out;
   std::error_code ec;

@@ -22,6 +22,10 @@ class Content {
   static const nlohmann::json& Json(std::string_view resourcePath);
   /// Resource paths of the .json files directly in `folder`, sorted by name.
   static std::vector<std::string> List(std::string_view folder);
+  /// Reads and parses every content file into the cache now (a file that fails is left for the
+  /// reader that needs it, which then reports it). Meant for a worker thread while the main thread
+  /// does nothing with content (the window opening); every other call is main-thread only.
+  static void Preload();
   /// Forgets every cached file (tests that write content), and whatever was built from them.
   static void ClearCache();
   /// Called by ClearCache, for caches built from content (templates, sprites, clips).
