@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/bot.h"
+#include "app/session.h"
 #include "engine/platform/desktop_native_bridge.h"
 #include "game/flow/game.h"
 #include "game/flow/game_host.h"
@@ -15,7 +16,10 @@ namespace {
 
 class HostWindowedGame final : public WindowedGame {
  public:
-  HostWindowedGame(const Options& options, SDL_Window* window) : botPlays_(options.bot) {
+  HostWindowedGame(const Options& options, SDL_Window* window)
+      : botPlays_(options.bot),
+        session_(!options.record.empty() || !options.replay.empty()),
+        replaying_(!options.replay.empty()) {
     RegisterDemoComponents();
     // Pages open in the browser, the share text goes to the clipboard, the back key minimises.
     const ServiceSettings& links = ServiceSettings::Current();
@@ -29,24 +33,34 @@ class HostWindowedGame final : public WindowedGame {
     host.dataDir = options.dataDir;
     host.analyticsFile = true;
     host.services = options.services;
-    host.offline = options.bot;
+    host.offline = options.bot || session_;
     host.audioTrace = options.audioTrace;
     host_ = std::make_unique<GameHost>(host);
+    if (session_) {
+      std::string error;
+      // main has read the file once already; this can fail only if it changed since.
+      if (replaying_ && !recording_.LoadReplay(options.replay, error))
+        std::fprintf(stderr, "tidewell: %s\n", error.c_str());
+      recording_.Begin(*host_, options.record);
+    }
     Bot::Settings settings;
     settings.seed = options.seed.value_or(1);
     bot_ = std::make_unique<Bot>(settings);
   }
   tw::Runtime& Runtime() override { return host_->Runtime(); }
-  tw::InputQueue* Input() override { return &host_->Input(); }
+  // While a recording plays, the window's own input is dropped.
+  tw::InputQueue* Input() override { return replaying_ ? nullptr : &host_->Input(); }
   void Boot(const std::string& scene) override { host_->Boot(scene); }
   void AfterFrame() override {
 #ifdef __EMSCRIPTEN__
     ReportState();
 #endif
+    if (session_) recording_.AfterFrame(*host_);
     if (!botPlays_) return;
     if (Game* game = host_->FindGame()) bot_->Think(*game, host_->Input(), report_);
   }
   ~HostWindowedGame() override {
+    if (session_) recording_.End(*host_);
     host_.reset();
     if (tw::CurrentNativeBridge() == bridge_.get()) tw::SetCurrentNativeBridge(nullptr);
   }
@@ -69,6 +83,9 @@ class HostWindowedGame final : public WindowedGame {
 #endif
 
   bool botPlays_;
+  bool session_;
+  bool replaying_;
+  Session recording_;
   std::unique_ptr<tw::NativeBridge> bridge_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<Bot> bot_;

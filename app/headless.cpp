@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/bot.h"
+#include "app/session.h"
 #include "app/start_checks.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_output.h"
@@ -65,6 +66,21 @@ int RunBot(GameHost& game, const Options& options) {
   return finished == options.runs ? 0 : 1;
 }
 
+// --record / --replay: the game (with the bot when asked) for the given or the recorded frames.
+int RunSession(GameHost& game, const Options& options, Session& session) {
+  Bot::Settings settings;
+  settings.seed = options.seed.value_or(1);
+  Bot bot(settings);
+  RunReport report;
+  int frames = options.frames >= 0 ? options.frames : options.replay.empty() ? 600 : session.ReplayFrames();
+  for (int f = 0; f < frames; ++f) {
+    game.Step();
+    session.AfterFrame(game);
+    if (Game* g = game.FindGame(); g && options.bot) bot.Think(*g, game.Input(), report);
+  }
+  return session.End(game);
+}
+
 }  // namespace
 
 int CheckContent() {
@@ -109,17 +125,28 @@ int RenderSound(const std::string& nameAndFile) {
 }
 
 int RunHeadless(const Options& options) {
+  const bool session = !options.record.empty() || !options.replay.empty();
+  Session recording;
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!recording.LoadReplay(options.replay, error)) {
+      std::fprintf(stderr, "tidewell: %s\n", error.c_str());
+      return 2;
+    }
+  }
   HostOptions host;
   host.seed = options.seed;
   host.dataDir = options.dataDir;
   host.analyticsFile = true;
   host.services = options.services;
-  host.offline = options.bot;
+  host.offline = options.bot || session;
   host.audioTrace = options.audioTrace;
   host.recordAudio = options.recordAudio;
   GameHost game(host);
   RegisterDemoComponents();
+  if (session) recording.Begin(game, options.record);
   game.Boot(options.scene);
+  if (session) return RunSession(game, options, recording);
   if (options.bot) return RunBot(game, options);
   int frames = options.frames < 0 ? 600 : options.frames;
   game.Step(frames);

@@ -8,6 +8,7 @@
 #include "app/game_window.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "app/start_checks.h"
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
@@ -63,6 +64,16 @@ int main(int argc, char** argv) {
     window.pixelScale = options.scale;
     window.frameStats = options.frameStats;
     window.startupReport = options.startupReport;
+    window.fixedFrames = !options.record.empty() || !options.replay.empty();
+    if (!options.replay.empty()) {
+      tidewell::app::Session probe;
+      std::string why;
+      if (!probe.LoadReplay(options.replay, why)) {
+        std::fprintf(stderr, "tidewell: %s\n", why.c_str());
+        return 2;
+      }
+      if (window.frames < 0) window.frames = probe.ReplayFrames();
+    }
     window.createGame = [&options](const tidewell::app::WindowedOptions& opened) {
       return tidewell::app::MakeWindowedGame(options, opened.window);
     };

@@ -31,6 +31,8 @@ const char* UsageText() {
           "  --runs N            number of bot runs\n"
           "  --scene NAME        first scene (default PreGame)\n"
           "  --check-content     check every content file, then exit (3 on a content mistake)\n"
+          "  --record FILE       write this session's input to FILE (offline, --seed 1 unless given)\n"
+          "  --replay FILE       play FILE's input instead of the player's, as many frames as it ran\n"
           "  --audio-trace FILE  write one JSON line per audio event (time, stream or effect, clip)\n"
           "  --record-audio FILE with --headless: write the sound of the run to a WAV file\n"
           "  --render-sound NAME=FILE.wav  render one sound recipe (\"Music/World1\") to a WAV file\n"
@@ -103,6 +105,12 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.contentDir = v;
     } else if (a == "--startup-report") {
       out.startupReport = true;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      out.record = v;
+    } else if (a == "--replay") {
+      if (!value(v)) return false;
+      out.replay = v;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       out.scene = v;
@@ -120,6 +128,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     error = "--screenshot needs the window (headless runs draw nothing): leave out --headless";
     return false;
   }
+  if (!out.record.empty() && !out.replay.empty()) {
+    error = "--record and --replay exclude each other";
+    return false;
+  }
+  if (!out.replay.empty() && out.bot) {
+    error = "--replay plays the recorded finger; it cannot be given with --bot";
+    return false;
+  }
+  // A session replays only from the same seed; without one the game would be unseeded.
+  if ((!out.record.empty() || !out.replay.empty()) && !out.seed) out.seed = 1;
   if (!out.recordAudio.empty() && !out.headless) {
     error = "--record-audio needs --headless (in the window, record with SDL's disk audio driver)";
     return false;

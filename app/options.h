@@ -28,6 +28,8 @@ struct Options {
   bool help = false;
   ServiceOptions services;    ///< --ads, --game-service, --platform
   bool checkContent = false;  ///< validate every content file, then exit
+  std::string record;         ///< --record FILE: the input of this session
+  std::string replay;         ///< --replay FILE: a recorded session's input instead of the player's
 };
 
 /// Parses argv; on a bad option returns false and sets `error`.

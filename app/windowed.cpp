@@ -152,7 +152,9 @@ struct WindowedLoop {
     if (window->TakeResized()) renderer->SetViewport(ToClip(window->Picture()));
     ApplyScreen();
 
-    float dt = shooting ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
+    // Recorded and replayed sessions step exactly 1/60 s, so that a replay meets the same frames.
+    float dt =
+        shooting || options.fixedFrames ? static_cast<float>(FrameSeconds) : static_cast<float>(start - last);
     // The first second loads scenes and fills caches; the spread is that of the frames after it.
     if (stats && frame > 60) stats->Add(start - last);
     last = start;

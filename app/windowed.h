@@ -37,8 +37,9 @@ class WindowedGame {
 };
 
 struct WindowedOptions {
-  int frames = -1;         ///< frames to run; -1 until the window is closed
-  std::string screenshot;  ///< with frames N >= 1: frame N is written here as a PNG, then the game exits
+  int frames = -1;           ///< frames to run; -1 until the window is closed
+  std::string screenshot;    ///< with frames N >= 1: frame N is written here as a PNG, then the game exits
+  bool fixedFrames = false;  ///< every frame exactly 1/60 s (recorded and replayed sessions), still paced
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string scene = "PreGame";

@@ -15,7 +15,7 @@ namespace tw {
 namespace {
 std::string ObjectPath(const GameObject& obj) {
   std::string path = obj.Name();
-  for (const GameObject* p = obj.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+  for (const GameObject* p = obj.Parent(); p; p = p->Parent()) path.insert(0, p->Name() + '/');
   return path;
 }
 

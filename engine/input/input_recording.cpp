@@ -1,6 +1,7 @@
 // Text files of recorded input events.
 #include "engine/input/input_recording.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,8 @@
 namespace tw {
 namespace {
 
-constexpr const char* Header = "tidewell-input 1";
+constexpr const char* Header = "tidewell-input 2";
+constexpr const char* HeaderVersion1 = "tidewell-input 1";
 
 char TypeLetter(InputEventType t) {
   switch (t) {
@@ -43,7 +45,8 @@ bool Fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
-bool SaveInputRecording(const std::string& path, const std::vector<InputEvent>& events, std::string* error) {
+bool SaveInputRecording(const std::string& path, const std::vector<InputEvent>& events, std::string* error,
+                        int frames) {
   std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::trunc);
@@ -54,7 +57,9 @@ bool SaveInputRecording(const std::string& path, const std::vector<InputEvent>& 
       std::snprintf(line, sizeof line, "%d %c %d %.9g %.9g\n", e.frame, TypeLetter(e.type), e.finger,
                     static_cast<double>(e.x), static_cast<double>(e.y));
       out << line;
+      frames = std::max(frames, e.frame);
     }
+    out << "end " << frames << '\n';
     out.flush();
     if (!out) {
       std::remove(temp.c_str());
@@ -68,22 +73,36 @@ bool SaveInputRecording(const std::string& path, const std::vector<InputEvent>& 
   return true;
 }
 
-bool LoadInputRecording(const std::string& path, std::vector<InputEvent>& events, std::string* error) {
-  std::ifstream in(path);
+bool LoadInputRecording(const std::string& path, std::vector<InputEvent>& events, std::string* error,
+                        int* frames) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot read " + path);
   std::string line;
-  if (!std::getline(in, line) || line != Header) return Fail(error, path + ": not an input recording");
+  if (!std::getline(in, line)) return Fail(error, path + ": empty, not an input recording");
+  const bool version1 = line == HeaderVersion1;
+  if (!version1 && line != Header) return Fail(error, path + ":1: not an input recording");
   std::vector<InputEvent> read;
   int lineNo = 1;
+  int length = -1;  // the end line's frame count, once read
   while (std::getline(in, line)) {
     ++lineNo;
+    std::string where = path;
+    where.append(":").append(std::to_string(lineNo)).append(": ");
+    if (length >= 0) return Fail(error, where + "nothing may follow the end line");
     if (line.empty()) continue;
     std::istringstream fields(line);
+    std::string rest;
+    if (!version1 && line.rfind("end ", 0) == 0) {
+      std::string word;
+      if (!(fields >> word >> length) || (fields >> rest) || length < 0)
+        return Fail(error, where + "expected end <frames>");
+      if (!read.empty() && length < read.back().frame)
+        return Fail(error, where + "the session ends before its last event");
+      continue;
+    }
     InputEvent e;
     std::string type;
     double x = 0, y = 0;
-    std::string rest;
-    std::string where = path + ":" + std::to_string(lineNo) + ": ";
     if (!(fields >> e.frame >> type >> e.finger >> x >> y) || (fields >> rest))
       return Fail(error, where + "expected <frame> <type> <finger> <x> <y>");
     if (!LetterType(type, e.type)) return Fail(error, where + "unknown event type '" + type + "'");
@@ -96,7 +115,11 @@ bool LoadInputRecording(const std::string& path, std::vector<InputEvent>& events
     e.y = static_cast<float>(y);
     read.push_back(e);
   }
+  if (in.bad()) return Fail(error, path + ": read failed after line " + std::to_string(lineNo));
+  if (!version1 && length < 0)
+    return Fail(error, path + ":" + std::to_string(lineNo) + ": cut off: the end line is missing");
   events = std::move(read);
+  if (frames) *frames = std::max(length, 0);
   return true;
 }
 

@@ -22,8 +22,8 @@ std::optional<GameServiceMode> ParseGameServiceMode(std::string_view text) {
   return std::nullopt;
 }
 
-DesktopGameService::DesktopGameService(std::filesystem::path dataFolder, bool succeed)
-    : path_(std::move(dataFolder) / FileName), succeed_(succeed) {
+DesktopGameService::DesktopGameService(const std::filesystem::path& dataFolder, bool succeed)
+    : path_(dataFolder / FileName), succeed_(succeed) {
   pending_.reserve(16);
 }
 

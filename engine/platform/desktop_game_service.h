@@ -36,7 +36,7 @@ class DesktopGameService final : public GameService {
   enum class Screen { None, Leaderboard, Achievements };
 
   /// `succeed` false: the Fail mode.
-  DesktopGameService(std::filesystem::path dataFolder, bool succeed);
+  DesktopGameService(const std::filesystem::path& dataFolder, bool succeed);
 
   void Start() override;
   void Authenticate(ServiceAnswer answer) override;

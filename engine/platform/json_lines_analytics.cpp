@@ -34,8 +34,8 @@ bool EndsCleanly(const std::filesystem::path& path) {
 
 }  // namespace
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path dataFolder)
-    : path_(std::move(dataFolder) / AnalyticsFileName) {}
+JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder)
+    : path_(dataFolder / AnalyticsFileName) {}
 
 void JsonLinesAnalytics::CustomEvent(std::string_view name, const AnalyticsParams& params) {
   Json record = Json::object();

@@ -22,7 +22,7 @@ inline constexpr std::string_view AnalyticsFileName = "analytics.jsonl";
 class JsonLinesAnalytics final : public Analytics {
  public:
   /// The folder is created on the first event if it does not exist.
-  explicit JsonLinesAnalytics(std::filesystem::path dataFolder);
+  explicit JsonLinesAnalytics(const std::filesystem::path& dataFolder);
 
   void CustomEvent(std::string_view name, const AnalyticsParams& params) override;
   void StoreOpened(StoreType type) override;

@@ -20,8 +20,8 @@ std::string Line(std::string_view call,
 
 }  // namespace
 
-RecordingNativeBridge::RecordingNativeBridge(std::filesystem::path dataFolder)
-    : path_(std::move(dataFolder) / NativeCallsFileName) {}
+RecordingNativeBridge::RecordingNativeBridge(const std::filesystem::path& dataFolder)
+    : path_(dataFolder / NativeCallsFileName) {}
 
 bool RecordingNativeBridge::Review(std::string_view androidPackageName, std::string_view iosAppId) {
   return Append(Line("Review", {{"androidPackageName", androidPackageName}, {"iosAppId", iosAppId}}));

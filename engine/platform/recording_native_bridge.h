@@ -21,7 +21,7 @@ inline constexpr std::string_view NativeCallsFileName = "native.jsonl";
 class RecordingNativeBridge final : public NativeBridge {
  public:
   /// The folder is created on the first call if it does not exist.
-  explicit RecordingNativeBridge(std::filesystem::path dataFolder);
+  explicit RecordingNativeBridge(const std::filesystem::path& dataFolder);
 
   bool Review(std::string_view androidPackageName, std::string_view iosAppId) override;
   bool ShowAppInStore(std::string_view androidPackageName, std::string_view iosAppId) override;

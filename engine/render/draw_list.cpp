@@ -2,11 +2,12 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
   int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -2,6 +2,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <SDL.h>
+#include <cmath>
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +13,7 @@ namespace tw {
 
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_BlendMode ToSdl(BlendMode b) {
   return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;

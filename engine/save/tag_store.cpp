@@ -247,6 +247,8 @@ void TagStore::Forget() { impl_->files.clear(); }
 
 SaveStatus TagStore::CommitTags(std::string_view file, const json& tags) { return impl_->Commit(file, tags); }
 
+// T is a type here, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TW_SAVED_TYPE(T)                                                                          \
   template std::optional<T> TagStore::ReadValue<T>(std::string_view);                             \
   template std::optional<std::vector<T>> TagStore::ReadValue<std::vector<T>>(std::string_view);   \
@@ -258,5 +260,6 @@ TW_SAVED_TYPE(bool)
 TW_SAVED_TYPE(std::string)
 TW_SAVED_TYPE(DateTime)
 #undef TW_SAVED_TYPE
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace tw

@@ -82,6 +82,8 @@ SaveStatus TagWriter::Commit() {
   }
 }
 
+// T is a type here, which parentheses would break.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TW_SAVED_TYPE(T)                                                      \
   template void TagWriter::Write<T>(std::string_view, const std::vector<T>&); \
   template void TagWriter::Write<T>(std::string_view, const std::map<std::string, T>&);
@@ -91,5 +93,6 @@ TW_SAVED_TYPE(bool)
 TW_SAVED_TYPE(std::string)
 TW_SAVED_TYPE(DateTime)
 #undef TW_SAVED_TYPE
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace tw

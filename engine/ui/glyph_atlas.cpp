@@ -86,7 +86,9 @@ UiTextureRegion GlyphAtlas::Region(FontFace& face, char32_t c) {
         for (int row = 0; row < bmp.height; ++row)
           for (int col = 0; col < bmp.width; ++col)
             p->pixels.Set(x + col, y + row,
-                          {255, 255, 255, bmp.coverage[static_cast<size_t>(row * bmp.width + col)]});
+                          {255, 255, 255,
+                           bmp.coverage[static_cast<size_t>(row) * static_cast<size_t>(bmp.width) +
+                                        static_cast<size_t>(col)]});
         p->dirty = true;
         constexpr float inv = 1.0f / PageSize;
         entry = {page, {TextureId{}, x * inv, y * inv, (x + bmp.width) * inv, (y + bmp.height) * inv}};

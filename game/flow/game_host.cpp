@@ -131,6 +131,8 @@ tw::Runtime& GameHost::Runtime() { return impl_->runtime; }
 
 tw::InputQueue& GameHost::Input() { return impl_->gestures.Queue(); }
 
+tw::GestureSystem& GameHost::Gestures() { return impl_->gestures; }
+
 Game* GameHost::FindGame() const {
   if (Game* g = impl_->game.Get()) return g;
   for (const auto& root : impl_->runtime.SceneRoots())

@@ -9,6 +9,7 @@
 #include "game/services/service_options.h"
 
 namespace tw {
+class GestureSystem;
 class InputQueue;
 class Runtime;
 }  // namespace tw
@@ -38,6 +39,8 @@ class GameHost {
   tw::Runtime& Runtime();
   /// The raw input queue the gesture layer reads (the window, the bot and tests push into it).
   tw::InputQueue& Input();
+  /// The gesture layer (recording of the input it takes: --record).
+  tw::GestureSystem& Gestures();
   /// The run controller of the loaded game scene, or nullptr.
   class Game* FindGame() const;
   /// Checks all content (once per process, see content_check.h), then loads the first scene

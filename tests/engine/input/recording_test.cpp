@@ -39,8 +39,10 @@ TEST_F(Recording, ReplayGivesTheSameGestures) {
 
   std::vector<InputEvent> loaded;
   std::string error;
-  ASSERT_TRUE(tw::LoadInputRecording(file, loaded, &error)) << error;
+  int frames = 0;
+  ASSERT_TRUE(tw::LoadInputRecording(file, loaded, &error, &frames)) << error;
   EXPECT_EQ(loaded, system.Recording());
+  EXPECT_EQ(frames, system.Recording().back().frame);  // the session's length, at least its last event
 
   // Fed again later, every frame shifted by the same amount.
   gestures.clear();
@@ -71,6 +73,12 @@ TEST(InputRecordingFile, BrokenFilesAreRefusedAndChangeNothing) {
       {"frame zero", "tidewell-input 1\n0 D 0 1 2\n", "frames"},
       {"not a number", "tidewell-input 1\n1 D 0 nan 2\n", ":2:"},
       {"far off", "tidewell-input 1\n1 D 0 1e30 2\n", "usable number"},
+      {"an empty file", "", "empty"},
+      {"cut off before the end line", "tidewell-input 2\n1 D 0 1 2\n3 U 0 1 2\n", ":3: cut off"},
+      {"cut off inside a line", "tidewell-input 2\n1 D 0 1 2\n3 U 0 1", ":3: expected"},
+      {"an end before the last event", "tidewell-input 2\n9 D 0 1 2\nend 4\n", ":3: the session ends"},
+      {"a bad end", "tidewell-input 2\nend many\n", ":2: expected end"},
+      {"lines after the end", "tidewell-input 2\nend 4\n5 D 0 1 2\n", ":3: nothing may follow"},
   };
   for (const Case& c : cases) {
     dir.Write("bad.input", c.text);
