@@ -9,11 +9,14 @@
 // - OnStart: once, in the first frame step after creation in which the component is active and
 //   enabled, before its first OnUpdate.
 // - OnUpdate: every frame while active and enabled, after physics and before tweens.
-// - OnLateUpdate: every frame after all updates, routines, tweens and animators.
+// - OnLateUpdate: every frame after all updates, routines, tweens and animators; first those of
+//   LateOrder::Camera (what moves the view), then the rest, each group in creation order.
 // - OnDestroy: once, at the end of the frame in which destruction was requested (after OnDisable).
 // - Trigger and collision hooks: after each physics step, before OnStart and OnUpdate of the frame.
 // Routines started by a component stop when its object is deactivated or destroyed.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -26,6 +29,12 @@ class Runtime;
 class Fields;
 class Collider;
 struct Collision;
+
+/// Which group a component's OnLateUpdate runs in (see LateUpdateOrder).
+enum class LateOrder : uint8_t {
+  Camera,   ///< moves the view: runs before anything that reads where the camera is this frame
+  Default,  ///< everything else
+};
 
 class Component : public Object {
  public:
@@ -68,6 +77,8 @@ class Component : public Object {
   /// Whether the runtime should call OnUpdate / OnLateUpdate (saves a virtual call per frame).
   virtual bool WantsUpdate() const { return true; }
   virtual bool WantsLateUpdate() const { return true; }
+  /// Read once, when the component is added; the scene's order of objects then does not matter.
+  virtual LateOrder LateUpdateOrder() const { return LateOrder::Default; }
 
  private:
   friend class GameObject;
@@ -78,6 +89,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool inStartQueue_ = false;
+  LateOrder lateOrder_ = LateOrder::Default;
   uint32_t runtimeIndex_ = 0;
   int routineCount_ = 0;
 };

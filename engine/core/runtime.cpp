@@ -52,11 +52,8 @@ void Runtime::Frame(float realDelta) {
   RunSystems(Phase::Tweens);
   RunSystems(Phase::Animators);
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && !c->IsDestroying() && c->WantsLateUpdate() && c->IsActiveAndEnabled())
-      c->OnLateUpdate();
-  }
+  RunLateUpdates(LateOrder::Camera);
+  RunLateUpdates(LateOrder::Default);
 
   RunSystems(Phase::Render);
   ++endOfFramePass_;
@@ -69,6 +66,16 @@ void Runtime::Frame(float realDelta) {
   }
   CompactComponents();
   CompactRoutines();
+}
+
+void Runtime::RunLateUpdates(LateOrder group) {
+  // Components added by an earlier late update wait for the next frame (they have not started).
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->lateOrder_ == group && c->started_ && !c->IsDestroying() && c->WantsLateUpdate() &&
+        c->IsActiveAndEnabled())
+      c->OnLateUpdate();
+  }
 }
 
 void Runtime::RunSystems(Phase phase) {
@@ -140,6 +147,7 @@ void Runtime::KeepRoot(GameObject* root) {
 
 void Runtime::RegisterComponent(Component* c) {
   c->runtimeIndex_ = static_cast<uint32_t>(components_.size());
+  c->lateOrder_ = c->LateUpdateOrder();
   components_.push_back(c);
   ++liveComponents_;
   ++componentsMade_;

@@ -5,9 +5,13 @@
 //   3. OnStart of components created since the last frame
 //   4. OnUpdate of every active component, then routines waiting on a frame, a time or a condition
 //   5. Tween systems, then animator systems (animation events fire here)
-//   6. OnLateUpdate
+//   6. OnLateUpdate: first of the components whose LateUpdateOrder() is LateOrder::Camera (what
+//      moves the view), then of all the others; within each group in creation order
 //   7. Render systems (none headless), then routines waiting for the end of the frame
 //   8. Destruction of what was destroyed during the frame, then a requested scene load
+// Systems of one phase run in the order they were added; components (3, 4, 6) in creation order,
+// which for a scene is the order of its file. tests/engine/core/frame_order_test.cpp asserts the
+// whole sequence: change both together.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,7 @@
 namespace tw {
 
 class Component;
+enum class LateOrder : uint8_t;
 class GameObject;
 
 enum class Phase : uint8_t { Input, Physics, Tweens, Animators, Render, Count };
@@ -132,6 +137,7 @@ class Runtime {
   void CompactRoutines();
 
   void RunSystems(Phase phase);
+  void RunLateUpdates(LateOrder group);
   void RunStarts();
 
   FrameTime time_;

@@ -105,7 +105,8 @@ bool LoadInputRecording(const std::string& path, std::vector<InputEvent>& events
     double x = 0, y = 0;
     if (!(fields >> e.frame >> type >> e.finger >> x >> y) || (fields >> rest))
       return Fail(error, where + "expected <frame> <type> <finger> <x> <y>");
-    if (!LetterType(type, e.type)) return Fail(error, where + "unknown event type '" + type + "'");
+    if (!LetterType(type, e.type))
+      return Fail(error, where.append("unknown event type '").append(type).append("'"));
     if (e.frame < 1 || (!read.empty() && e.frame < read.back().frame))
       return Fail(error, where + "frames must start at 1 and not go back");
     if (e.finger < 0 || e.finger >= FingerMap::MaxFingers) return Fail(error, where + "finger out of range");

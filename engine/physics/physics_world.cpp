@@ -23,6 +23,8 @@ namespace {
 
 PhysicsWorld* g_current = nullptr;
 
+// Box2D keeps a fixture's user data as an integer.
+// NOLINTNEXTLINE(performance-no-int-to-ptr)
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }

@@ -46,7 +46,7 @@ class TtfFace final : public FontFace {
     int x0 = minx - std::min(0, minx), y0 = TTF_FontAscent(font_.get()) - maxy;
     out.width = maxx - minx;
     out.height = maxy - miny;
-    out.coverage.assign(static_cast<size_t>(out.width * out.height), 0);
+    out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
     SDL_LockSurface(s);
     for (int y = 0; y < out.height; ++y) {
       int sy = y0 + y;
@@ -55,7 +55,8 @@ class TtfFace final : public FontFace {
       for (int x = 0; x < out.width; ++x) {
         int sx = x0 + x;
         if (sx >= 0 && sx < s->w)
-          out.coverage[static_cast<size_t>(y * out.width + x)] = static_cast<uint8_t>(row[sx] >> 24);
+          out.coverage[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)] =
+              static_cast<uint8_t>(row[sx] >> 24);
       }
     }
     SDL_UnlockSurface(s);

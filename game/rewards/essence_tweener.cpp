@@ -143,7 +143,7 @@ float EssenceTweener::TweenEssence(FlightEnd from, PlayerEssence::State state, f
     BlindFlight(delay, std::move(callback));
     return delay + FlightDuration;
   }
-  return e->StartTween(std::move(to), state, delay, std::move(callback), pitch, sound);
+  return e->StartTween(to, state, delay, std::move(callback), pitch, sound);
 }
 
 float EssenceTweener::TweenEssenceToMainUiEssence(tw::Vec3 worldPoint, PlayerEssence::State state,

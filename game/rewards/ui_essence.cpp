@@ -70,7 +70,7 @@ float UiEssence::StartTween(FlightEnd to, PlayerEssence::State amount, float del
                                                                          : essence1;
     if (!picture.empty()) image->SetSprite(picture);
   }
-  target = std::move(to);
+  target = to;
   callback = std::move(onComplete);
   pitch = sfxPitch;
   playSfx = sound;

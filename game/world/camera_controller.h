@@ -3,8 +3,8 @@
 // Scene contract (content/Prefabs/CameraRig.json): the rig's root holds CameraController and a
 // Timeline on the "Game" clock; the child "Main Camera" holds the Camera (tagged "MainCamera"),
 // CameraCuller and the shake Animator (state "game_camera_shake"); children "Dark" and "Light" hold
-// the ambient particle systems. The rig must come before "/Game" in the scene so that its
-// after-update work runs before the world's (the world then sees the camera's final position).
+// the ambient particle systems. Its after-update work runs in the first group (LateOrder::Camera),
+// so the world sees the camera's final position wherever the rig is in the scene.
 #pragma once
 
 #include <map>
@@ -104,6 +104,8 @@ class CameraController : public tw::Component {
   void OnDestroy() override;
   void OnLateUpdate() override;
   bool WantsUpdate() const override { return false; }
+  /// The world and the backdrop layers read where the rig is this frame, wherever the scene puts it.
+  tw::LateOrder LateUpdateOrder() const override { return tw::LateOrder::Camera; }
 
  private:
   void TweenSquidToApexPosition();

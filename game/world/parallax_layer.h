@@ -8,8 +8,8 @@
 namespace tidewell {
 
 /// Moves by −`parallax` times the camera's movement each frame while active: with `parallax`
-/// (0, 0.5) the layer sinks half a unit for every unit the camera rises. Runs in OnLateUpdate, so
-/// the camera rig must update before it (the rig comes earlier in the scene).
+/// (0, 0.5) the layer sinks half a unit for every unit the camera rises. Runs in OnLateUpdate, after
+/// the camera rig's (LateOrder::Camera), wherever the two are in the scene.
 class ParallaxLayer : public tw::Component {
  public:
   /// Re-anchors to the camera: the next frame moves nothing, however far the camera went.

@@ -117,7 +117,7 @@ TEST_F(ScreenFlowTest, ANewPlayerSeesNoMissionPanel) {
 }
 
 TEST_F(ScreenFlowTest, TheShopSlidesTheViewAsideAndBack) {
-  Restart();
+  testHost.reset();  // one runtime at a time
   testHost = std::make_unique<TestHost>(1, /*analyticsFile=*/true);
   Store({.bestLevel = 12});
   Boot();

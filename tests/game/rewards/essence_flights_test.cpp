@@ -60,7 +60,8 @@ class EssenceFlights : public ::testing::Test {
   void TearDown() override { rt.DestroyAll(); }
 
   void MakeTweener(bool withCounter) {
-    nlohmann::json node = {{"uiEssenceFab", "Prefabs/UI/UiEssence"}, {"mainUiEssence", "/UI/EssenceCounter/Icon"}};
+    nlohmann::json node = {{"uiEssenceFab", "Prefabs/UI/UiEssence"},
+                           {"mainUiEssence", "/UI/EssenceCounter/Icon"}};
     if (withCounter) node["pickupCounter"] = "/UI/EssenceCounter";
     tw::LinkQueue links;
     tw::Fields fields(&node, "test", &links);

@@ -6,6 +6,7 @@
 #include "engine/content/prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/tween/tween_system.h"
 #include "game/ui/hand_animation.h"
 #include "game/ui/register_hud.h"
 #include "game/world/camera_controller.h"
@@ -38,6 +39,7 @@ class HandAnimationTest : public ::testing::Test {
   tw::Vec3 HandAt() const { return handObject->transform().Position(); }
 
   tw::Runtime rt;
+  tw::TweenSystem tweens{rt};  // the camera's zoom is a tween
   tw::GameObject* cameraObject = nullptr;
   StillCamera* camera = nullptr;
   tw::GameObject* handObject = nullptr;
@@ -109,6 +111,7 @@ TEST(HandAnimationTemplate, FindsTheCameraByReference) {
   tw::Content::ClearCache();
   {
     tw::Runtime rt;
+    tw::TweenSystem tweens{rt};
     tw::GameObject* holder = tw::Prefab::Get("Test/Hand").Instantiate();
     HandAnimation* hand = holder->FindChild("Hand")->GetComponent<HandAnimation>();
     ASSERT_NE(hand, nullptr);
