@@ -40,7 +40,7 @@ std::optional<std::string> FindContentFolder(std::string_view requested, std::st
   };
   if (!executableFolder.empty()) {
     fs::path exe(executableFolder);
-    for (fs::path candidate : {exe / ".." / "share" / "tidewell" / "content", exe / "content"}) {
+    for (const fs::path& candidate : {exe / ".." / "share" / "tidewell" / "content", exe / "content"}) {
       if (consider(candidate)) return candidate.lexically_normal().string();
     }
   }

@@ -74,6 +74,7 @@ int RunSession(GameHost& game, const Options& options, Session& session) {
   RunReport report;
   int frames = options.frames >= 0 ? options.frames : options.replay.empty() ? 600 : session.ReplayFrames();
   for (int f = 0; f < frames; ++f) {
+    session.BeforeFrame(game);
     game.Step();
     session.AfterFrame(game);
     if (Game* g = game.FindGame(); g && options.bot) bot.Think(*g, game.Input(), report);
@@ -144,7 +145,10 @@ int RunHeadless(const Options& options) {
   host.recordAudio = options.recordAudio;
   GameHost game(host);
   RegisterDemoComponents();
-  if (session) recording.Begin(game, options.record);
+  if (session) {
+    recording.StartScreen();
+    recording.Begin(game, options.record);
+  }
   game.Boot(options.scene);
   if (session) return RunSession(game, options, recording);
   if (options.bot) return RunBot(game, options);

@@ -7,7 +7,9 @@
 
 namespace tidewell {
 
-void MainLeaderboardBtn::OnCreate() { BindClick(*this, "", [this] { OnClick(); }); }
+void MainLeaderboardBtn::OnCreate() {
+  BindClick(*this, "", [this] { OnClick(); });
+}
 
 void MainLeaderboardBtn::OnClick() {
   if (GameServiceManager* gs = GameServiceManager::Instance()) gs->ShowLeaderboard();

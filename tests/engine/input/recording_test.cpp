@@ -1,6 +1,7 @@
 // Recording input, saving and loading it, replaying it; broken recordings; steady frames.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,20 +35,23 @@ TEST_F(Recording, ReplayGivesTheSameGestures) {
   ASSERT_EQ(system.Recording().size(), 7u);
   EXPECT_EQ(system.Recording()[0].frame, 3);
   std::string file = dir.File("run.input");
-  ASSERT_TRUE(tw::SaveInputRecording(file, system.Recording()));
+  // The screen turned to landscape in the middle, on a display that tells its density.
+  const std::vector<tw::RecordedScreen> screens = {{0, 540, 960, 160, std::nullopt},
+                                                   {5, 960, 540, 96.5f, tw::Vec2{96, 97}}};
+  ASSERT_TRUE(tw::SaveInputRecording(file, {system.Recording(), screens, 0}));
   std::vector<input_test::Logged> original = gestures;
 
-  std::vector<InputEvent> loaded;
+  tw::InputRecording loaded;
   std::string error;
-  int frames = 0;
-  ASSERT_TRUE(tw::LoadInputRecording(file, loaded, &error, &frames)) << error;
-  EXPECT_EQ(loaded, system.Recording());
-  EXPECT_EQ(frames, system.Recording().back().frame);  // the session's length, at least its last event
+  ASSERT_TRUE(tw::LoadInputRecording(file, loaded, &error)) << error;
+  EXPECT_EQ(loaded.events, system.Recording());
+  EXPECT_EQ(loaded.screens, screens);
+  EXPECT_EQ(loaded.frames, system.Recording().back().frame);  // at least its last line's frame
 
   // Fed again later, every frame shifted by the same amount.
   gestures.clear();
   int start = runtime.Time().frameCount;
-  system.Queue().PushAll(loaded, start);
+  system.Queue().PushAll(loaded.events, start);
   Frames(12);
   ASSERT_EQ(gestures.size(), original.size());
   for (size_t i = 0; i < gestures.size(); ++i) {
@@ -79,18 +83,35 @@ TEST(InputRecordingFile, BrokenFilesAreRefusedAndChangeNothing) {
       {"an end before the last event", "tidewell-input 2\n9 D 0 1 2\nend 4\n", ":3: the session ends"},
       {"a bad end", "tidewell-input 2\nend many\n", ":2: expected end"},
       {"lines after the end", "tidewell-input 2\nend 4\n5 D 0 1 2\n", ":3: nothing may follow"},
+      {"a screen without a size", "tidewell-input 2\nscreen 0 540\nend 1\n", ":2: expected screen"},
+      {"a screen of no pixels", "tidewell-input 2\nscreen 0 0 960 160\nend 1\n", ":2: screen size"},
+      {"a huge screen", "tidewell-input 2\nscreen 0 540 99999 160\nend 1\n", ":2: screen size"},
+      {"a screen of no density", "tidewell-input 2\nscreen 0 540 960 0\nend 1\n", ":2: screen density"},
+      {"half a metrics density", "tidewell-input 2\nscreen 0 540 960 160 96\nend 1\n", ":2: expected screen"},
+      {"a screen going back", "tidewell-input 2\n4 D 0 1 2\nscreen 3 540 960 160\nend 5\n", ":3: frames"},
+      {"an event before its screen", "tidewell-input 2\nscreen 3 540 960 160\n2 D 0 1 2\nend 5\n",
+       ":3: frames"},
+      {"a screen in a version 1 file", "tidewell-input 1\nscreen 0 540 960 160\n", ":2: expected <frame>"},
   };
   for (const Case& c : cases) {
     dir.Write("bad.input", c.text);
-    std::vector<InputEvent> events{{7, InputEventType::Down, 0, 1, 1}};
+    tw::InputRecording kept{{{7, InputEventType::Down, 0, 1, 1}}, {}, 9};
     std::string error;
-    EXPECT_FALSE(tw::LoadInputRecording(dir.File("bad.input"), events, &error)) << c.what;
+    EXPECT_FALSE(tw::LoadInputRecording(dir.File("bad.input"), kept, &error)) << c.what;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
-    EXPECT_EQ(events.size(), 1u) << c.what;
+    EXPECT_NE(error.find("bad.input"), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(kept.events.size(), 1u) << c.what;
+    EXPECT_EQ(kept.frames, 9) << c.what;
   }
-  std::vector<InputEvent> events;
-  EXPECT_FALSE(tw::LoadInputRecording(dir.File("missing.input"), events));
-  EXPECT_FALSE(tw::SaveInputRecording(dir.File("no/such/folder/x.input"), events));
+  tw::InputRecording recording;
+  EXPECT_FALSE(tw::LoadInputRecording(dir.File("missing.input"), recording));
+  EXPECT_FALSE(tw::SaveInputRecording(dir.File("no/such/folder/x.input"), recording));
+
+  // A version 1 file has no end line: it lasts to its last event.
+  dir.Write("old.input", "tidewell-input 1\n3 D 0 1 2\n8 U 0 1 2\n");
+  ASSERT_TRUE(tw::LoadInputRecording(dir.File("old.input"), recording));
+  EXPECT_EQ(recording.events.size(), 2u);
+  EXPECT_EQ(recording.frames, 8);
 }
 
 TEST_F(Recording, HeldFingerFramesAllocateNothing) {
