@@ -25,6 +25,8 @@ std::string ExecutableFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The save, the analytics and the window's settings live in the per-user folder of this name.
+  tw::DataFolder::SetProductName("tidewell");
   tidewell::app::Options options;
   std::string error;
   if (!tidewell::app::ParseOptions(argc, argv, options, error)) {

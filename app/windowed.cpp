@@ -250,6 +250,7 @@ int RunWindowed(const WindowedOptions& options) {
   if (loop->remember) loop->settingsFile = tw::DataFolder::File(tw::WindowSettings::FileName);
 
   tw::WindowOptions wo;
+  wo.title = "Tidewell";
   wo.width = options.width;
   wo.height = options.height;
   wo.pixelScale = options.pixelScale;

@@ -16,11 +16,17 @@ std::string& Current() {
   return folder;
 }
 
+std::string& ProductName() {
+  static std::string name = "game";
+  return name;
+}
+
 std::string DefaultFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tidewell";
+  const std::string& name = ProductName();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + name;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/tidewell";
-  return "tidewell-data";
+    return std::string(home) + "/.local/share/" + name;
+  return name + "-data";
 }
 }  // namespace
 
@@ -34,6 +40,8 @@ const std::string& DataFolder::Path() {
   return f;
 }
 
+void DataFolder::SetProductName(std::string name) { ProductName() = std::move(name); }
+
 void DataFolder::Set(std::string folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -46,7 +54,7 @@ std::string DataFolder::Problem(const std::string& folder) {
   if (ec || !std::filesystem::exists(status)) return "it does not exist and cannot be made";
   if (!std::filesystem::is_directory(status)) return "not a folder";
   // Permissions alone do not tell (a read-only mount, an inode-less disk): make a file.
-  const std::string probe = folder + "/.tidewell-probe-" + std::to_string(::getpid());
+  const std::string probe = folder + "/.probe-" + std::to_string(::getpid());
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return std::strerror(errno);
   ::close(fd);

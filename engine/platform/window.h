@@ -16,9 +16,9 @@ struct SDL_Window;
 namespace tw {
 
 struct WindowOptions {
-  std::string title = "Tidewell";
-  int width = 540;   ///< window points
-  int height = 960;  ///< window points
+  std::string title;  ///< the app gives its product's
+  int width = 540;    ///< window points
+  int height = 960;   ///< window points
   std::optional<int> x,
       y;  ///< top-left corner on the desktop (points); centred when unset or off every display
   bool fullscreen = false;  ///< opens as a borderless window over the whole display

@@ -69,6 +69,8 @@ struct GameHost::Impl {
 };
 
 GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>()) {
+  // Benchmarks and tests reach the game without main.
+  tw::DataFolder::SetProductName("tidewell");
   if (options.seed) tw::Random::Seed(*options.seed);
   if (!options.dataDir.empty()) {
     tw::DataFolder::Set(options.dataDir);
