@@ -67,7 +67,8 @@ class Player {
     host->Boot();
     Until([&] { return InPreGame(); }, 60 * 10);
     for (;;) {
-      if (tw::GameObject* egg = tw::GameObject::Find("/CameraRig/Main/WarpEgg"); egg && egg->ActiveInHierarchy())
+      if (tw::GameObject* egg = tw::GameObject::Find("/CameraRig/Main/WarpEgg");
+          egg && egg->ActiveInHierarchy())
         Hold(*egg, Between(5, 90));
       OpenShop();
       if (ui().InShop()) {
