@@ -27,8 +27,7 @@ int ValueOf(BonusContent& content) {
 class GiftScenario : public ScenarioTest {
  protected:
   void BootWith(tw::AdOutcome ads) {
-    testHost.reset();  // one runtime at a time
-    testHost = std::make_unique<TestHost>(1, false, ServiceOptions{.ads = ads});
+    Restart(1, false, ServiceOptions{.ads = ads});
     // A best level of 10 or less: the first video also waits 40 s from start-up.
     Store({.bestLevel = 8});  // every profile owns two heroines: gifts are possible
     Boot();

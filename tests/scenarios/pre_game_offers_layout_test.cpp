@@ -58,7 +58,7 @@ class PreGameOffersLayout : public ScenarioTest {
 };
 
 TEST_F(PreGameOffersLayout, TheWarpEggAndTheGiftStandInsideTheViewBesideTheCreature) {
-  testHost = std::make_unique<TestHost>(1, false, ServiceOptions{.ads = tw::AdOutcome::Reward});
+  Restart(1, false, ServiceOptions{.ads = tw::AdOutcome::Reward});
   Store({.bestLevel = 8, .shortcuts = {{"world2", 0}}});  // a shortcut being paid for: the warp egg
   Boot();
   StepSeconds(1.2f);  // the camera's move to the pre-game place

@@ -226,10 +226,11 @@ class ScenarioTest : public ::testing::Test {
     return store.Read<std::int32_t>(SaveGameManager::Identifier(tag)).value_or(-1);
   }
 
-  /// Ends the running game and makes a new one with a fresh save folder.
-  void Restart(uint64_t seed = 1) {
+  /// Ends the running game and makes a new one with a fresh save folder. Make other hosts through
+  /// this too: the old game must go first (one runtime at a time; asserted in the sanitizer build).
+  void Restart(uint64_t seed = 1, bool analyticsFile = false, const ServiceOptions& services = {}) {
     testHost.reset();
-    testHost = std::make_unique<TestHost>(seed);
+    testHost = std::make_unique<TestHost>(seed, analyticsFile, services);
   }
   GameHost& host() const { return **testHost; }
 

@@ -117,8 +117,7 @@ TEST_F(ScreenFlowTest, ANewPlayerSeesNoMissionPanel) {
 }
 
 TEST_F(ScreenFlowTest, TheShopSlidesTheViewAsideAndBack) {
-  testHost.reset();  // one runtime at a time
-  testHost = std::make_unique<TestHost>(1, /*analyticsFile=*/true);
+  Restart(1, /*analyticsFile=*/true);
   Store({.bestLevel = 12});
   Boot();
   StepSeconds(1.0f);
@@ -258,8 +257,7 @@ TEST_F(ScreenFlowTest, TheSoundToggleSavesOnlyWhenChangedAndIsRememberedAfterARe
 }
 
 TEST_F(ScreenFlowTest, OnAPhoneTheSignInToggleFollowsTheServiceAndOnlyATapSignsInOrOut) {
-  Restart();
-  testHost = std::make_unique<TestHost>(1, false, ServiceOptions{.platform = tw::DevicePlatform::Android});
+  Restart(1, false, ServiceOptions{.platform = tw::DevicePlatform::Android});
   Store({.bestLevel = 12});
   Boot();
   StepSeconds(1.0f);
