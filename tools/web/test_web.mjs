@@ -18,6 +18,7 @@ if (!outDir) {
 mkdirSync(outDir, { recursive: true });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const children = [];
+const profiles = [];
 let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -189,11 +190,20 @@ async function browserChecks() {
   await page.shot('dense.png');
   const dense = await page.eval(`document.getElementById('canvas').width + 'x' + document.getElementById('canvas').height`);
   check(dense === '1080x1920', `the canvas has the device's pixels at density 2 (${dense})`);
+  // 8. Options from the link: the bot plays by itself; an option naming a folder is refused.
+  mark = page.console.length;
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  await page.send('Page.navigate', { url: url + '?args=--bot%20--seed%207%20--data-dir%20/tmp' });
+  check(await page.waitFor(/^tidewell: state Ingame/, 60000, mark), '?args=--bot: the bot starts a run by itself');
+  check(page.console.slice(mark).some((l) => /ignores the option --data-dir/.test(l)), 'a link cannot choose the data folder');
+  await sleep(5000);
+  await page.shot('bot.png');
+
   const errors = page.console.filter((l) => /^exception|the game stopped|broken content|Aborted/.test(l));
   check(errors.length === 0, `no errors in the page's console${errors.length ? ': ' + errors.join(' | ') : ''}`);
   writeFileSync(join(outDir, 'console.txt'), page.console.join('\n') + '\n');
   page.ws.close();
-  rmSync(profile, { recursive: true, force: true });
+  profiles.push(profile);
 }
 
 function botChecks() {
@@ -218,6 +228,8 @@ try {
   failures++;
 } finally {
   for (const c of children) c.kill();
+  await sleep(500);
+  for (const p of profiles) rmSync(p, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
 }
 console.log(failures ? `${failures} check(s) failed` : `all checks passed; screenshots in ${outDir}`);
 process.exit(failures ? 1 : 0);
