@@ -15,7 +15,7 @@ DEBIAN_PACKAGES := cmake g++ make pkgconf git libsdl2-dev libsdl2-ttf-dev libbox
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test deps configure build test-sanitize fuzz soak bench bench-startup dist clean web serve-web test-web
+.PHONY: play test deps configure build test-sanitize fuzz soak bench bench-startup dist level-check clean web serve-web test-web
 
 # Without a display (a server, a container) the game runs headless with the bot instead.
 play: build
@@ -99,6 +99,10 @@ serve-web: web
 # started by mouse and by touch, the save kept over a reload) and the wasm bot against the native one.
 test-web: web build
 	node --experimental-websocket tools/web/test_web.mjs $(WEB_DIR) $(BUILD_DIR)/tidewell $(WEB_DIR)/test
+
+# Every level template in every version and mirror, played by the precise bot (5 tries a cell).
+level-check: build
+	./$(BUILD_DIR)/tidewell --headless --level-check --json $(BUILD_DIR)/level-check.json
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WEB_DIR)

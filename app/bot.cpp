@@ -33,12 +33,27 @@ Bot::Bot() : Bot(Settings{}) {}
 Bot::Bot(Settings settings) : settings_(settings), dice_(settings.seed) { NewRun(); }
 
 void Bot::NewRun() {
-  runAimError_ = settings_.precise ? 0.0f
-                                   : std::uniform_real_distribution<float>(settings_.minAimError,
-                                                                           settings_.maxAimError)(dice_);
-  runSight_ = settings_.precise
-                  ? 100.0f
-                  : std::uniform_real_distribution<float>(settings_.minSight, settings_.maxSight)(dice_);
+  if (settings_.precise) {
+    runAimError_ = 0;
+    runSight_ = 100;
+    runReaction_ = 0;
+    runBerth_ = 0.32f;
+    runHoleMargin_ = 0.24f;
+    runReadsMotion_ = true;
+    runSlips_ = 0;
+    return;
+  }
+  const float skill = std::uniform_real_distribution<float>(0, 1)(dice_);
+  const auto between = [skill](float worst, float best) { return worst + (best - worst) * skill; };
+  runAimError_ = between(settings_.maxAimError, settings_.minAimError);
+  runSight_ = between(settings_.minSight, settings_.maxSight);
+  runReaction_ = between(settings_.slowestReaction, settings_.fastestReaction);
+  runBerth_ = between(0.1f, 0.26f);
+  runHoleMargin_ = between(0.04f, 0.16f);
+  // A beginner steers at where a hazard is, not where it will be.
+  runReadsMotion_ = skill > 0.35f;
+  runSlips_ = settings_.slipsPerSecond * between(1.0f, 0.5f);
+  lapseLeft_ = 0;
 }
 
 void Bot::Press(tw::InputQueue& queue, float x) {
@@ -75,8 +90,7 @@ float Bot::HoleAngle(Game& game, const Line* next, tw::Vec2 p) {
   float targetY = p.y + 4;
   if (next) {
     auto hole = next->GetHolePoints();
-    float half = 0.5f * std::fabs(hole[1].x - hole[0].x);
-    targetX = 0.5f * (hole[0].x + hole[1].x) + aimOffset_ * half;
+    targetX = 0.5f * (hole[0].x + hole[1].x) + aimOffset_;
     targetY = 0.5f * (hole[0].y + hole[1].y) - settings_.aimAhead;
   }
   float dx = targetX - p.x;
@@ -92,12 +106,15 @@ float Bot::HoleAngle(Game& game, const Line* next, tw::Vec2 p) {
 
 float Bot::Cost(Game& game, float angle, tw::Vec2 p, float speed, const Line* next, float holeAngle) const {
   constexpr float Horizon = 1.1f, Step = 0.055f, Body = 0.22f;
-  const float berth = settings_.precise ? 0.32f : 0.18f;
-  const float holeMargin = settings_.precise ? 0.24f : 0.12f;
+  const float berth = runBerth_;
+  const float holeMargin = runHoleMargin_;
   const tw::Vec2 dir = Heading(angle);
   const tw::Vec2 start = p;
   std::array<tw::Vec2, 2> hole{};
   if (next) hole = next->GetHolePoints();
+  // Where it believes the hole to be.
+  hole[0].x += aimOffset_;
+  hole[1].x += aimOffset_;
   float danger = 0, cost = 0;
   bool crossed = !next;
   int taken = 0;
@@ -119,9 +136,9 @@ float Bot::Cost(Game& game, float angle, tw::Vec2 p, float speed, const Line* ne
       const float out = std::max(lo - p.x, p.x - hi);
       if (out > 0) danger += (600 + 400 * out) * soon;
     }
-    if (tw::Vec2::Distance(p, start) > runSight_) continue;
+    if (lapseLeft_ > 0 || tw::Vec2::Distance(p, start) > runSight_) continue;
     for (const SeenHazard& h : sight_.Hazards()) {
-      const tw::Vec2 q = h.position + h.velocity * t;
+      const tw::Vec2 q = runReadsMotion_ ? h.position + h.velocity * t : h.position;
       const float d = tw::Vec2::Distance(p, q) - h.radius - Body;
       if (d < berth) danger += (d < 0 ? 700.0f : 300.0f * (berth - d) / berth) * soon;
     }
@@ -179,12 +196,16 @@ float Bot::WantedAngle(Game& game) {
     aimedY_ = bestY;
     // Later loops are faster, and the hand gets less steady with them.
     float loopFactor = 1.0f + 0.3f * static_cast<float>(game.NewGamePlus());
-    aimOffset_ = std::uniform_real_distribution<float>(-1, 1)(dice_) * runAimError_ * loopFactor;
+    aimOffset_ = std::normal_distribution<float>(0, 1)(dice_) * runAimError_ * loopFactor;
   }
   const float holeAngle = HoleAngle(game, next, p);
   if (!world) return holeAngle;
   sinceLook_ += 1.0f / 60.0f;
-  if (sinceLook_ < settings_.reaction) return lastAngle_;
+  lapseLeft_ = std::max(0.0f, lapseLeft_ - 1.0f / 60.0f);
+  if (lapseLeft_ <= 0 && runSlips_ > 0 &&
+      std::uniform_real_distribution<float>(0, 1)(dice_) < runSlips_ / 60.0f)
+    lapseLeft_ = settings_.lapse;
+  if (sinceLook_ < runReaction_) return lastAngle_;
   sinceLook_ = 0;
   const tw::Vec2 v = squid->Velocity().xy();
   const float speed = std::max(squid->CurrentBaseSpeed(), std::sqrt(v.x * v.x + v.y * v.y));
@@ -219,7 +240,10 @@ bool Bot::Think(Game& game, tw::InputQueue& queue, RunReport& report) {
   if (lastState_ == static_cast<int>(Game::State::Ingame) && game.state() == Game::State::GameOver) {
     const MissionCounter& mc = game.GetMissionCounter();
     const BreakStateCounter& total = mc.GetTotalBreakStateCounter();
+    // Field by field, so that the cause's text keeps its room and a run's end allocates nothing.
+    std::string death = std::move(report.death);
     report = {};
+    report.death = std::move(death);
     report.run = ++runs_;
     report.level = bestLevel_;
     report.newGamePlus = bestNgp_;

@@ -44,16 +44,21 @@ class Bot {
     int maxFramesPerRun = 60 * 60 * 15;
     float aimAhead = 0.4f;  ///< aim this far below the hole's middle (world units)
     uint64_t seed = 1;      ///< the bot's own dice (never the game's generator)
-    /// Aim error as a share of the hole's half-width, drawn per line; a run's steadiness is drawn
-    /// between these, so that runs end at different depths like a person's would.
-    float minAimError = 0.3f, maxAimError = 1.0f;
+    /// Aim error in world units (the spread of a normal draw per line, where it believes the hole
+    /// to be); a run's steadiness is drawn between these, so that runs end at different depths like
+    /// a person's would, and narrow holes cost more of them than wide ones.
+    float minAimError = 0.13f, maxAimError = 0.45f;
+    /// Chance per second that a run's attention slips for `lapse` seconds and it swims on without
+    /// looking at the hazards; the least skilled run slips this often, the best half as often.
+    float slipsPerSecond = 0.08f, lapse = 0.6f;
     /// Precise mode (the level sweep): no aim error, wider berths, sees everything in view at once.
     bool precise = false;
-    /// How far ahead (world units) a run's eye reaches for hazards, drawn per run between these;
-    /// precise mode sees the whole view.
-    float minSight = 3.0f, maxSight = 7.0f;
-    /// Seconds between two looks at the field (a person's reaction); 0 looks every frame.
-    float reaction = 0.12f;
+    /// A run's skill is drawn uniformly in 0..1: it sets how far ahead (world units) the eye reaches
+    /// for hazards, the seconds between two looks at the field, the berth it gives them, whether it
+    /// reads their motion, and how close to a hole's edge it dares to cross. Precise mode is skill 1
+    /// with every look taken and the whole view seen.
+    float minSight = 2.5f, maxSight = 6.5f;
+    float slowestReaction = 0.3f, fastestReaction = 0.12f;
   };
   Bot();
   explicit Bot(Settings settings);
@@ -91,6 +96,12 @@ class Bot {
   bool giveUp_ = false;
   BotSight sight_;
   float runSight_ = 5;
+  float runReaction_ = 0.1f;
+  float runBerth_ = 0.2f;
+  float runHoleMargin_ = 0.1f;
+  bool runReadsMotion_ = true;
+  float runSlips_ = 0;
+  float lapseLeft_ = 0;
   float lastAngle_ = 0;
   float sinceLook_ = 1000;
 };

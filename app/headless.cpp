@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/bot.h"
+#include "app/level_check.h"
 #include "app/session.h"
 #include "app/start_checks.h"
 #include "engine/audio/audio_clip.h"
@@ -125,7 +126,42 @@ int RenderSound(const std::string& nameAndFile) {
   return 0;
 }
 
+// The level sweep's table: one row per template, version and mirror.
+int RunLevelCheckTable(const Options& options) {
+  LevelCheckOptions check;
+  check.tries = options.tries;
+  check.seed = options.seed.value_or(1);
+  if (!options.only.empty())
+    check.only = [only = options.only](const LevelCheckCell& c) {
+      return c.level.find(only) != std::string::npos;
+    };
+  std::printf("%-34s %7s %6s %5s %6s  %s\n", "template", "version", "mirror", "tries", "passes", "deaths");
+  check.onCell = [](const LevelCheckCell& c) {
+    std::string deaths;
+    for (const auto& [cause, n] : c.deaths) deaths += cause + "=" + std::to_string(n) + " ";
+    std::printf("%-34s %7d %6s %5d %6d  %s%s\n", c.level.c_str(), c.version, c.mirrored ? "yes" : "no",
+                c.tries, c.passes, deaths.c_str(), CellPasses(c) ? "" : " FAIL");
+    std::fflush(stdout);
+  };
+  const std::vector<LevelCheckCell> cells = RunLevelCheck(check);
+  const auto failed =
+      std::count_if(cells.begin(), cells.end(), [](const LevelCheckCell& c) { return !CellPasses(c); });
+  std::printf("{\"summary\":true,\"cells\":%zu,\"failed\":%td}\n", cells.size(), failed);
+  if (!options.json.empty()) {
+    FILE* f = std::fopen(options.json.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "tidewell: cannot write %s\n", options.json.c_str());
+      return 1;
+    }
+    const std::string text = LevelCheckJson(cells);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return failed == 0 ? 0 : 1;
+}
+
 int RunHeadless(const Options& options) {
+  if (options.levelCheck) return RunLevelCheckTable(options);
   const bool session = !options.record.empty() || !options.replay.empty();
   Session recording;
   if (!options.replay.empty()) {

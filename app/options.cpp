@@ -33,6 +33,10 @@ const char* UsageText() {
           "  --check-content     check every content file, then exit (3 on a content mistake)\n"
           "  --record FILE       write this session's input to FILE (offline, --seed 1 unless given)\n"
           "  --replay FILE       play FILE's input instead of the player's, as many frames as it ran\n"
+          "  --level-check       with --headless: play every level template with the precise bot\n"
+          "  --tries N           level check: tries per template, version and mirror (default 5)\n"
+          "  --json FILE         level check: also write the table as JSON\n"
+          "  --only TEXT         level check: only the templates whose name holds TEXT\n"
           "  --audio-trace FILE  write one JSON line per audio event (time, stream or effect, clip)\n"
           "  --record-audio FILE with --headless: write the sound of the run to a WAV file\n"
           "  --render-sound NAME=FILE.wav  render one sound recipe (\"Music/World1\") to a WAV file\n"
@@ -61,6 +65,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.headless = true;
     } else if (a == "--bot") {
       out.bot = true;
+    } else if (a == "--level-check") {
+      out.levelCheck = true;
+    } else if (a == "--tries") {
+      if (!value(v) || !ParseNumber(v, out.tries) || out.tries < 1)
+        return error.empty() ? (error = "--tries needs a number of at least 1", false) : false;
+    } else if (a == "--json") {
+      if (!value(v)) return false;
+      out.json = v;
+    } else if (a == "--only") {
+      if (!value(v)) return false;
+      out.only = v;
     } else if (a == "--check-content") {
       out.checkContent = true;
     } else if (a == "--help" || a == "-h") {

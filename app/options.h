@@ -30,6 +30,10 @@ struct Options {
   bool checkContent = false;  ///< validate every content file, then exit
   std::string record;         ///< --record FILE: the input of this session
   std::string replay;         ///< --replay FILE: a recorded session's input instead of the player's
+  bool levelCheck = false;    ///< headless: the level sweep
+  int tries = 5;              ///< level sweep: tries per cell
+  std::string json;           ///< level sweep: also write the cells to this file
+  std::string only;           ///< level sweep: only templates whose name holds this text
 };
 
 /// Parses argv; on a bad option returns false and sets `error`.
