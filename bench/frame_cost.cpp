@@ -1,5 +1,7 @@
 // Frame cost of real play: the bot plays headless; we time every frame and count the heap
-// allocations made inside it (the global allocation functions are replaced in this binary).
+// allocations made inside it (the global allocation functions are replaced in this binary). After
+// the warm-up every run is carried to level 80 as it starts, so that world 5's bombs, stalk-ups,
+// whirlers and the rest are on screen; the bot plays precisely there, so it stays in world 5.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/bot.h"
+#include "app/level_check.h"
 #include "engine/audio/clip_library.h"
 #include "engine/core/runtime.h"
 #include "game/flow/game.h"
@@ -49,9 +52,13 @@ int main(int argc, char** argv) {
   const int minWarmup = 1200, maxWarmup = 60000;
   int frames = 12000;
   if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
-  // Essence flights run all the time (as during a long pay-in: 60 to 120 a second) unless the
-  // second argument is "noflights".
-  const bool flights = !(argc > 2 && std::string(argv[2]) == "noflights");
+  // Essence flights run all the time (as during a long pay-in: 60 to 120 a second) unless a later
+  // argument is "noflights"; "nosound" leaves the mixer out, to time the game on its own.
+  bool flights = true, sound = true;
+  for (int a = 2; a < argc; ++a) {
+    flights = flights && std::string(argv[a]) != "noflights";
+    sound = sound && std::string(argv[a]) != "nosound";
+  }
   long long flightsStarted = 0;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tidewell-bench";
   std::filesystem::remove_all(dir);
@@ -61,11 +68,15 @@ int main(int argc, char** argv) {
   options.offline = true;
   // Sound on: the mixer mixes real samples every frame (into a recording nobody keeps). The clips
   // are rendered first, as the window's worker would have done by then.
-  options.recordAudio = "/dev/null";
-  std::printf("{\"soundBytes\":%zu}\n", tw::ClipLibrary::RenderAll());
+  if (sound) {
+    options.recordAudio = "/dev/null";
+    std::printf("{\"soundBytes\":%zu}\n", tw::ClipLibrary::RenderAll());
+  }
   tidewell::GameHost host(options);
   host.Boot("PreGame");
-  tidewell::app::Bot bot;
+  tidewell::app::Bot::Settings settings;
+  settings.precise = true;
+  tidewell::app::Bot bot(settings);
   tidewell::app::RunReport report;
   int runs = 0;
 
@@ -80,6 +91,9 @@ int main(int argc, char** argv) {
     const tidewell::SaveGameManager* s = tidewell::SaveGameManager::Instance();
     return s ? s->Saves() + s->FailedSaves() : 0;
   };
+  double botMicros = 0;
+  int world5Frames = 0;
+  bool wasIngame = false;
   int warmup = maxWarmup;
   int firstLoopLevel = 0;
   for (int i = 0; i < warmup + frames; ++i) {
@@ -99,11 +113,19 @@ int main(int argc, char** argv) {
       }
     }
     host.Step();
+    auto t1 = std::chrono::steady_clock::now();
+    long long a1 = g_allocations.load();
+    // The bot is the player's hand, not part of the frame: it is timed on its own.
     game = host.FindGame();
     if (game && bot.Think(*game, host.Input(), report)) ++runs;
     if (game && i < warmup) firstLoopLevel = std::max(firstLoopLevel, game->CurrentLevel());
-    auto t1 = std::chrono::steady_clock::now();
-    long long a1 = g_allocations.load();
+    botMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t1).count();
+    if (game) {
+      const bool ingame = game->state() == tidewell::Game::State::Ingame;
+      if (i >= warmup && ingame && !wasIngame) tidewell::app::WarpToLevel(*game, 80);
+      wasIngame = ingame;
+      if (i >= warmup && ingame && game->CurrentLevel() >= 80 && game->CurrentLevel() < 100) ++world5Frames;
+    }
     if (i >= warmup) {
       micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       allocs.push_back(a1 - a0);
@@ -129,10 +151,11 @@ int main(int argc, char** argv) {
       "{\"frames\":%d,\"runsEnded\":%d,\"meanUs\":%.2f,\"p99Us\":%.2f,\"worstUs\":%.2f,"
       "\"allocationsPerFrame\":%.4f,\"framesWithAllocations\":%lld,\"worstFrameAllocations\":%lld,"
       "\"quietFrames\":%lld,\"quietFramesWithAllocations\":%lld,\"flightsStarted\":%lld,\"warmupFrames\":%d,"
-      "\"warmupLevel\":%d,\"components\":%zu}\n",
+      "\"warmupLevel\":%d,\"components\":%zu,\"world5Frames\":%d,\"botMeanUs\":%.2f}\n",
       frames, runs, sum / static_cast<double>(micros.size()), p99, sorted.back(),
       static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs,
-      quietFrames, quietWithAllocs, flightsStarted, warmup, firstLoopLevel, host.Runtime().ComponentCount());
+      quietFrames, quietWithAllocs, flightsStarted, warmup, firstLoopLevel, host.Runtime().ComponentCount(),
+      world5Frames, botMicros / (warmup + frames));
   std::filesystem::remove_all(dir);
   return 0;
 }
