@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <sstream>
 
 #include "engine/anim/anim_components.h"
 #include "engine/clock/clock_components.h"
@@ -16,6 +18,7 @@
 #include "game/world/level.h"
 #include "game/world/level_generator.h"
 #include "game/world/level_table.h"
+#include "game/world/spawner.h"
 
 namespace {
 
@@ -85,6 +88,35 @@ TEST_F(LevelTemplatesTest, HolesNarrowAndLinesTiltMoreWorldByWorld) {
     EXPECT_GT(scale[w] / count[w], scale[w + 1] / count[w + 1]) << "world " << w + 1;
     EXPECT_LT(tilt[w] / count[w], tilt[w + 1] / count[w + 1]) << "world " << w + 1;
   }
+}
+
+// Two templates with the same spawners would differ only in their play area and line ranges.
+TEST_F(LevelTemplatesTest, NoTwoTemplatesShareTheirSpawners) {
+  std::map<std::string, std::string> byLayout;
+  for (const auto& [name, prefab] : gen->LoadedLevels()) {
+    Level* level = Copy(prefab);
+    std::ostringstream layout;
+    for (tidewell::Spawner* s : level->gameObject().GetComponentsInChildren<tidewell::Spawner>(true)) {
+      const tw::Vec3 p = s->transform().LocalPosition();
+      layout << (s->Template() ? s->Template()->Path() : "?") << '@' << p.x << ',' << p.y << 'v'
+             << s->GetLevelVersion() << 'r' << s->Rarity() << ';';
+    }
+    tw::GameObject::Destroy(&level->gameObject());
+    if (name == "Level_Empty") continue;
+    const auto [it, fresh] = byLayout.emplace(layout.str(), name);
+    EXPECT_TRUE(fresh) << name << " has the spawners of " << it->second;
+  }
+}
+
+// Zig leans one way and Zag the other, and neither may be mirrored into its partner.
+TEST_F(LevelTemplatesTest, ZigAndZagLeanOppositeWaysAndStaySo) {
+  Level* zig = Copy(gen->LoadedLevels().at("Level_IntermediumZig1"));
+  Level* zag = Copy(gen->LoadedLevels().at("Level_IntermediumZag1"));
+  EXPECT_FALSE(zig->CanBeMirrored());
+  EXPECT_FALSE(zag->CanBeMirrored());
+  const auto mid = [](const tidewell::MinMax& r) { return 0.5f * (r.min + r.max); };
+  EXPECT_LT(mid(zig->LinePositionX()) * mid(zag->LinePositionX()), 0);
+  EXPECT_LT(mid(zig->LineAngle()) * mid(zag->LineAngle()), 0);
 }
 
 }  // namespace
