@@ -45,7 +45,11 @@ void Runtime::Frame(float realDelta) {
 
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && !c->IsDestroying() && c->WantsUpdate() && c->IsActiveAndEnabled()) c->OnUpdate();
+    // enableCalled_ first: parked copies (inactive levels, pools) are skipped without a virtual
+    // call or a walk up their parents.
+    if (c && c->enableCalled_ && c->started_ && !c->IsDestroying() && c->WantsUpdate() &&
+        c->IsActiveAndEnabled())
+      c->OnUpdate();
   }
   ResumeRoutines(false);
 
@@ -72,8 +76,8 @@ void Runtime::RunLateUpdates(LateOrder group) {
   // Components added by an earlier late update wait for the next frame (they have not started).
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->lateOrder_ == group && c->started_ && !c->IsDestroying() && c->WantsLateUpdate() &&
-        c->IsActiveAndEnabled())
+    if (c && c->enableCalled_ && c->lateOrder_ == group && c->started_ && !c->IsDestroying() &&
+        c->WantsLateUpdate() && c->IsActiveAndEnabled())
       c->OnLateUpdate();
   }
 }
