@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
@@ -238,7 +239,14 @@ int RunWindowed(const WindowedOptions& options) {
   // The content files are read and parsed on a worker while the window and renderer open (nothing
   // on this thread touches content until the game is made below).
   struct Preloader {
-    std::thread thread{[] { tw::Content::Preload(); }};
+    Preloader() {
+      try {
+        thread = std::thread([] { tw::Content::Preload(); });
+      } catch (const std::system_error&) {
+        tw::Content::Preload();  // no threads (the browser build): read them here
+      }
+    }
+    std::thread thread;
     ~Preloader() { Join(); }
     void Join() {
       if (thread.joinable()) thread.join();
