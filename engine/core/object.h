@@ -38,6 +38,16 @@ class Object {
 };
 
 /// A weak handle: `Get()` answers nullptr once the object was freed or is being destroyed.
+///
+/// Which to hold, in a component's members:
+/// - a raw pointer for a part of the component's own template copy (its own object, a child, a
+///   sibling component found in OnCreate): it lives and dies with the component, so it cannot
+///   dangle;
+/// - a `Ref` for anything that can be destroyed first: objects outside the copy (references across
+///   the scene, "/Game", the camera rig), pooled or spawned objects, the player, anything another
+///   part of the game may destroy. Check it (`if (T* t = ref.Get())`) at every use.
+/// Templates (const tw::Prefab*) and managers that outlive every scene object are not objects and
+/// stay raw.
 template <class T>
 class Ref {
  public:

@@ -8,14 +8,11 @@
 #include "engine/tween/tween_system.h"
 
 namespace tw {
-namespace {
 
-detail::TweenRecord* Find(uint32_t slot, uint32_t generation) {
+detail::TweenRecord* Tween::Find(uint32_t slot, uint32_t generation) {
   TweenSystem* s = TweenSystem::Current();
   return s ? s->Lookup(slot, generation) : nullptr;
 }
-
-}  // namespace
 
 Tween Tween::Create(detail::ValueKind kind, float duration) {
   TweenSystem* s = TweenSystem::Current();

@@ -27,6 +27,9 @@ namespace tw {
 
 class GameObject;
 class Timeline;
+namespace detail {
+struct TweenRecord;
+}
 
 /// Which time a tween runs on.
 enum class TimeBase : uint8_t {
@@ -144,6 +147,9 @@ class Tween {
   void SetFromTo(const detail::Packed* from, const detail::Packed& to);
   Tween& FromPacked(const detail::Packed& value);
   void RestartPacked(const detail::Packed& from, const detail::Packed& to, float duration);
+
+  /// The live record of a handle, or nullptr.
+  static detail::TweenRecord* Find(uint32_t slot, uint32_t generation);
 
   friend class Sequence;
   uint32_t slot_ = 0;

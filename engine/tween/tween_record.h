@@ -1,6 +1,7 @@
 // One pooled tween or sequence, as the tween system keeps it (internal to the tween facility).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -62,5 +63,13 @@ struct TweenRecord {
   double lastEntryAt = 0;    ///< where Join places the next tween
   int64_t sequenceLoop = 0;  ///< the loop the entries were last run in
 };
+
+// Frame times are floats summed into doubles: a tween whose end lies within this of the elapsed
+// time counts as finished, so 60 frames of 1/60 s finish a 1 s tween.
+inline constexpr double kEps = 1e-6;
+
+inline int LoopCount(const TweenRecord& r) { return r.loops < 0 ? 1 : std::max(1, r.loops); }
+/// Delay and every loop, seconds.
+inline double Span(const TweenRecord& r) { return r.delay + static_cast<double>(r.duration) * LoopCount(r); }
 
 }  // namespace tw::detail

@@ -9,18 +9,15 @@
 
 namespace tw {
 
+using detail::kEps;
 using detail::kNoRecord;
+using detail::LoopCount;
 using detail::SequenceEntry;
+using detail::Span;
 using detail::TweenRecord;
 
 namespace {
 TweenSystem* g_current = nullptr;
-// Frame times are floats summed into doubles: a tween whose end lies within this of the elapsed
-// time counts as finished, so 60 frames of 1/60 s finish a 1 s tween.
-constexpr double kEps = 1e-6;
-
-int LoopCount(const TweenRecord& r) { return r.loops < 0 ? 1 : std::max(1, r.loops); }
-double Span(const TweenRecord& r) { return r.delay + static_cast<double>(r.duration) * LoopCount(r); }
 }  // namespace
 
 TweenSystem::TweenSystem(Runtime& runtime) : runtime_(&runtime) {
@@ -223,86 +220,6 @@ void TweenSystem::Apply(uint32_t slot) {
 }
 
 // ---- sequences -----------------------------------------------------------------------------------
-
-bool TweenSystem::SequenceSeek(uint32_t seq, int64_t loop, double local) {
-  TweenRecord& r = Record(seq);
-  const uint32_t generation = r.generation;
-  if (loop != r.sequenceLoop) {
-    if (loop > r.sequenceLoop) {
-      // Finish the loop we were in, then run any loops skipped whole by a long step.
-      if (!SeekEntries(seq, r.duration)) return false;
-      for (int64_t l = r.sequenceLoop + 1; l < loop; ++l) {
-        ResetEntries(seq);
-        if (!SeekEntries(seq, r.duration)) return false;
-      }
-    }
-    if (!Alive(seq, generation)) return false;
-    ResetEntries(seq);
-    r.sequenceLoop = loop;
-  }
-  return SeekEntries(seq, local);
-}
-
-void TweenSystem::ResetEntries(uint32_t seq) {
-  TweenRecord& r = Record(seq);
-  for (SequenceEntry& e : r.entries) {
-    e.fired = false;
-    if (e.child == kNoRecord || !Alive(e.child, e.childGeneration)) continue;
-    TweenRecord& c = Record(e.child);
-    c.completed = false;
-    if (c.isSequence) {
-      ResetEntries(e.child);
-      c.sequenceLoop = 0;
-    }
-  }
-}
-
-bool TweenSystem::SeekEntries(uint32_t seq, double local) {
-  TweenRecord& r = Record(seq);
-  const uint32_t generation = r.generation;
-  // Entries cannot be added once the sequence has started, so the vector stays put here.
-  for (size_t i = 0; i < r.entries.size(); ++i) {
-    SequenceEntry& e = r.entries[i];
-    if (e.child == kNoRecord) {
-      if (local + kEps >= e.at) {
-        if (!e.fired) {
-          e.fired = true;
-          if (e.callback) e.callback();
-          if (!Alive(seq, generation)) return false;
-        }
-      } else {
-        e.fired = false;
-      }
-      continue;
-    }
-    if (!Alive(e.child, e.childGeneration)) continue;
-    TweenRecord& c = Record(e.child);
-    if (LinkBroken(c)) {
-      Kill(e.child, false);
-      if (!Alive(seq, generation)) return false;
-      continue;
-    }
-    double cpos = local - e.at;
-    double span = Span(c);
-    if (cpos < -kEps) {
-      // Not reached in this pass: a child that had run is wound back to its start.
-      if (c.elapsed > 0) {
-        c.elapsed = 0;
-        c.completed = false;
-        Apply(e.child);
-        if (!Alive(seq, generation)) return false;
-      }
-      continue;
-    }
-    double at = std::clamp(cpos, 0.0, span);
-    if (c.completed && at >= span - kEps) continue;
-    if (at < span - kEps) c.completed = false;
-    c.elapsed = at;
-    Apply(e.child);
-    if (!Alive(seq, generation)) return false;
-  }
-  return true;
-}
 
 bool TweenSystem::Nest(uint32_t seq, uint32_t child, uint32_t childGeneration, double seconds) {
   if (child == seq || !Alive(child, childGeneration)) return false;

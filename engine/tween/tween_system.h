@@ -47,7 +47,11 @@ class TweenSystem final : public System {
   /// Kills the tweens and sequences linked to `obj`; returns how many.
   int KillLinked(const GameObject* obj, bool complete = false);
 
-  // For Tween and Sequence.
+ private:
+  friend class Tween;
+  friend class Sequence;
+
+  // For Tween and Sequence: the handles' side of the records.
   detail::TweenRecord* Lookup(uint32_t slot, uint32_t generation);
   uint32_t Allocate();
   /// Makes a fresh record a sequence, giving it entry storage from earlier sequences.
@@ -63,7 +67,6 @@ class TweenSystem final : public System {
   /// Adds a callback to sequence `seq` at `seconds`; false once the sequence has started.
   bool NestCallback(uint32_t seq, double seconds, SmallFunction<void()> callback);
 
- private:
   bool Alive(uint32_t slot, uint32_t generation) const;
   bool LinkBroken(const detail::TweenRecord& r) const;
   void Apply(uint32_t slot);

@@ -144,20 +144,20 @@ class Squid : public tw::Component {
   float ChainLength() const;
   tw::Routine CountPickups();
 
-  // Editor.
-  float minSpeed = 3.5f;
-  float maxSpeed = 7.0f;
-  float speedUpLevels = 100;
-  tw::EaseType speedEase = tw::EaseType::OutSine;
-  tw::Vec3 gravity{0, -9, 0};
-  float strejfRotation = 25;
-  float strejfTime = 0.4f;
+  // Editor (content/Prefabs/Squid.json gives the values in play).
+  float minSpeed = 3.5f;                           ///< world units/s, at the first level
+  float maxSpeed = 7.0f;                           ///< world units/s, from speedUpLevels on
+  float speedUpLevels = 100;                       ///< levels from minSpeed to maxSpeed
+  tw::EaseType speedEase = tw::EaseType::OutSine;  ///< the curve between them, over the levels
+  tw::Vec3 gravity{0, -9, 0};                      ///< world units/s², while above the surface
+  float strejfRotation = 25;                       ///< degrees a graze turns the heading away
+  float strejfTime = 0.4f;                         ///< seconds the turn of a graze takes
   tw::EaseType strejfEase = tw::EaseType::OutQuad;
-  float minStrejfAnimationScale = 0.3f;
-  float maxDistanceForPerfect = 0.12f;
-  SpeedModification perfectSpeedUp;
-  SpeedModification grazeSlowDown;
-  float stdPerfectSpeedUp = 0;
+  float minStrejfAnimationScale = 0.3f;  ///< fraction of the swim animation's speed as a graze begins
+  float maxDistanceForPerfect = 0.12f;   ///< world units from the hole's centre for a perfect
+  SpeedModification perfectSpeedUp;      ///< world units/s added for a while (speed_modification.h)
+  SpeedModification grazeSlowDown;       ///< world units/s (negative) for a while
+  float stdPerfectSpeedUp = 0;           ///< perfectSpeedUp's change as read, world units/s
   const tw::Prefab* playerEssenceType = nullptr;
   const tw::Prefab* gameScore1Fab = nullptr;
 
