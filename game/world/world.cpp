@@ -7,24 +7,17 @@
 // shows no light of its own.
 #include "game/world/world.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/content/fields.h"
 #include "engine/content/prefab.h"
 #include "engine/content/require_child.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/flow/game.h"
 #include "game/player/line.h"
 #include "game/progress/shortcut_hat.h"
-#include "game/world/background.h"
 #include "game/world/camera_controller.h"
 #include "game/world/level.h"
 #include "game/world/level_generator.h"
-#include "game/world/mid_layer_scenery.h"
 #include "game/world/parallax_layer.h"
 #include "game/world/top.h"
 #include "game/world/world_manager.h"
@@ -52,8 +45,6 @@ constexpr float BuildAhead = 100;
 constexpr float LevelRetireMargin = 3;
 // At the surface apex the remaining levels drop this far, out of every later view.
 constexpr float ApexDrop = 500;
-
-const std::vector<MidLayerScenery*> kNoScenery;
 
 }  // namespace
 
@@ -101,38 +92,9 @@ void World::OnStart() {
     startCamMinY = corners[0].y;
   }
 
-  // The tiles are laid out as squares: the vertical pitch is the scaled width.
-  {
-    for (int k = 0; k < 3; ++k) {
-      tw::GameObject* tile =
-          backgroundFab->Instantiate(tw::Vec3{0, 0, 100}, 0, &backgroundLayer->gameObject());
-      if (Background* b = tile->GetComponent<Background>()) backgrounds.push_back(b);
-    }
-    if (!backgrounds.empty()) {
-      const tw::WorldRect r = backgrounds.front()->GetBounds();
-      const float templateScale = backgrounds.front()->transform().LossyScale().x;
-      const float w = templateScale != 0 ? r.Width() / templateScale : 0;
-      if (w > 0 && adjusted.x > 0) {
-        backgroundScale = adjusted.x / w;
-        backgroundSize = std::floor(w * backgroundScale * 100.0f) / 100.0f;
-      }
-    }
-    for (Background* b : backgrounds) b->transform().SetLocalScale({backgroundScale, backgroundScale, 1});
-  }
-
-  if (WorldManager* wm = WorldManager::Instance()) {
-    const float s = design.x > 0 ? adjusted.x / design.x : 1.0f;
-    for (const tw::Prefab* tmpl : wm->GetAllSceneryType()) {
-      if (!tmpl || scenery.count(tmpl)) continue;
-      std::vector<MidLayerScenery*>& pieces = scenery[tmpl];
-      for (int k = 0; k < 3; ++k) {
-        tw::GameObject* g = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, &midLayer->gameObject());
-        g->transform().SetLocalScale({s, s, 1});
-        g->SetActive(false);
-        if (MidLayerScenery* m = g->GetComponent<MidLayerScenery>()) pieces.push_back(m);
-      }
-    }
-  }
+  const float sceneryScale = design.x > 0 ? adjusted.x / design.x : 1.0f;
+  backdrop.Build(*backgroundFab, backgroundLayer->gameObject(), midLayer->gameObject(), adjusted.x,
+                 sceneryScale, WorldManager::Instance());
   started = true;
   Reset();
 }
@@ -172,30 +134,15 @@ void World::Reset() {
     layer->Reset();
   }
   ResetAllLines();
-  for (size_t k = 0; k < backgrounds.size(); ++k) {
-    backgrounds[k]->Reset();
-    backgrounds[k]->transform().SetPosition(
-        tw::Vec3{0, startCamMinY + static_cast<float>(k) * backgroundSize, 100});
-  }
+  backdrop.StackTilesFrom(startCamMinY);
   DestroyLevels();
   nextWorldY = NoNextWorldY;
   shortcuts->Hide();
 }
 
 void World::NewWorldRefresh() {
-  WorldManager* wm = WorldManager::Instance();
-  if (wm) {
-    const tw::Sprite* image = tw::Sprite::Find(wm->GetCurrentBackground());
-    for (Background* b : backgrounds)
-      if (tw::SpriteRenderer* r = b->Sprite()) r->SetSprite(image);
-  }
+  backdrop.ShowCurrentWorld(WorldManager::Instance());
   for (Line* line : lines) line->UpdateColors();
-  for (MidLayerScenery* m : mids) m->Deactivate();
-  mids.clear();
-  if (wm) {
-    auto it = scenery.find(wm->GetCurrentSceneryType());
-    if (it != scenery.end()) mids.assign(it->second.begin(), it->second.end());
-  }
 }
 
 void World::ResetAllLines() {
@@ -309,17 +256,6 @@ Line* World::GetUnusedLine(bool forceInstantiate) {
   return line;
 }
 
-MidLayerScenery* World::GetUnusedScenery() {
-  for (MidLayerScenery* m : mids)
-    if (!m->InUse()) return m;
-  return nullptr;
-}
-
-const std::vector<MidLayerScenery*>& World::SceneryOf(const tw::Prefab* sceneryTemplate) const {
-  auto it = scenery.find(sceneryTemplate);
-  return it == scenery.end() ? kNoScenery : it->second;
-}
-
 void World::OnLateUpdate() {
   if (!started) return;
   const int level = CurrentLevel();
@@ -327,30 +263,7 @@ void World::OnLateUpdate() {
   float b = 0, t = 0;
   CameraEdges(b, t);
 
-  // Backdrop: the tile the camera has left below moves above the others.
-  if (!backgrounds.empty() && b > backgrounds.front()->GetBounds().yMax) {
-    std::rotate(backgrounds.begin(), backgrounds.begin() + 1, backgrounds.end());
-    Background* moved = backgrounds.back();
-    const size_t below = backgrounds.size() >= 2 ? backgrounds.size() - 2 : 0;  // the former last tile
-    const float topEdge = backgrounds[below]->GetBounds().yMax;
-    const tw::Vec3 p = moved->transform().Position();
-    moved->transform().SetPosition(tw::Vec3{p.x, topEdge + backgroundSize * 0.5f, p.z});
-  }
-
-  // Scenery: free the pieces left below; place a new one above when the view has room for it.
-  float m = b;
-  for (MidLayerScenery* piece : mids) {
-    if (!piece->InUse()) continue;
-    const float y = piece->transform().Position().y;
-    m = std::max(m, y);
-    if (y + 0.6f * height < b) piece->Deactivate();
-  }
-  if (level >= 0 && m + 0.4f * height < t) {
-    WorldManager* wm = WorldManager::Instance();
-    // No new piece in the last levels before a world start, so the new world opens on clear water.
-    if (wm && wm->LevelsToNextWorld(level) > 3)
-      if (MidLayerScenery* piece = GetUnusedScenery()) piece->Activate(t + 0.6f * height);
-  }
+  backdrop.Scroll(b, t, height, level, WorldManager::Instance());
 
   for (size_t i = instantiatedlevels.size(); i-- > 0;) {
     Level* lv = instantiatedlevels[i];
@@ -397,8 +310,7 @@ void World::OnSurfaceLevelReenterBefore() {
   backgroundTop->OnSurfaceLevelReenterBefore();
   if (tw::Camera* cam = camera->camera())
     screenPoint = cam->WorldToScreenPoint(backgroundTop->transform().Position());
-  for (MidLayerScenery* m : mids)
-    if (m->InUse()) m->Deactivate();
+  backdrop.HideScenery();
 }
 
 void World::OnSurfaceLevelReenter(tw::Vec3 squidPosition) {
@@ -412,8 +324,7 @@ void World::OnSurfaceLevelReenter(tw::Vec3 squidPosition) {
     layer->Reset();
   }
   backgroundTop->OnSurfaceLevelReenter(squidPosition);
-  for (size_t k = 0; k < backgrounds.size(); ++k)
-    backgrounds[k]->transform().SetLocalPosition(tw::Vec3{0, static_cast<float>(k) * backgroundSize, 100});
+  backdrop.StackTilesOnLayer();
   NewWorldRefresh();
 }
 
@@ -426,8 +337,6 @@ void World::OnShortcutTaken(int destinationLevel) {
   BuildWorld(true);
 }
 
-void World::OnGameOver() {
-  for (Background* b : backgrounds) b->StartGameOverFade();
-}
+void World::OnGameOver() { backdrop.StartGameOverFade(); }
 
 }  // namespace tidewell

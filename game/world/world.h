@@ -3,16 +3,16 @@
 //
 // Scene contract: World sits on "/Game" with Game and LevelGenerator, and has the children
 // "BackTop" (Top), "BackgroundLayer" and "MidLayer" (ParallaxLayer) and "Shortcuts" (ShortcutHat).
-// Its after-update work must run after the camera rig's (the rig comes earlier in the scene).
+// Its after-update work runs after the camera rig's (LateOrder::Camera), wherever the rig is.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/world/backdrop.h"
 #include "game/world/template_pool.h"
 
 namespace tw {
@@ -80,18 +80,20 @@ class World : public tw::Component {
   // Views for tests and the backdrop.
   const std::vector<Line*>& Lines() const { return lines; }
   const std::vector<Level*>& InstantiatedLevels() const { return instantiatedlevels; }
-  const std::vector<Background*>& Backgrounds() const { return backgrounds; }
-  const std::vector<MidLayerScenery*>& Mids() const { return mids; }
+  const std::vector<Background*>& Backgrounds() const { return backdrop.Tiles(); }
+  const std::vector<MidLayerScenery*>& Mids() const { return backdrop.Pieces(); }
   /// The three pieces of a scenery template (empty when it has none).
-  const std::vector<MidLayerScenery*>& SceneryOf(const tw::Prefab* sceneryTemplate) const;
+  const std::vector<MidLayerScenery*>& SceneryOf(const tw::Prefab* sceneryTemplate) const {
+    return backdrop.SceneryOf(sceneryTemplate);
+  }
   Top* BackgroundTop() const { return backgroundTop; }
   ParallaxLayer* BackgroundLayer() const { return backgroundLayer; }
   ParallaxLayer* MidLayer() const { return midLayer; }
   bool Ingame() const { return ingame; }
   float LastLineY() const { return lastLineY; }
   int NextLevelNr() const { return nextLevelNr; }
-  float BackgroundSize() const { return backgroundSize; }
-  float BackgroundScale() const { return backgroundScale; }
+  float BackgroundSize() const { return backdrop.TileSize(); }
+  float BackgroundScale() const { return backdrop.TileScale(); }
   float StartCamMinY() const { return startCamMinY; }
 
   float UnitsFromTutorialToFirstLine() const { return unitsFromTutorialToFirstLine; }
@@ -124,7 +126,6 @@ class World : public tw::Component {
   void DestroyLevels();
   /// A copy of the level template: a retired one made fresh again, else a new copy.
   Level* TakeLevel(const tw::Prefab& tmpl);
-  MidLayerScenery* GetUnusedScenery();
 
   // Editor fields.
   const tw::Prefab* backgroundFab = nullptr;
@@ -146,12 +147,8 @@ class World : public tw::Component {
   std::unique_ptr<RunProgress> game;  // reads the run controller on the same object
   const RunProgress* runOverride = nullptr;
 
-  float backgroundSize = 0;
-  float backgroundScale = 1;
   std::vector<Line*> lines;
-  std::vector<Background*> backgrounds;
-  std::vector<MidLayerScenery*> mids;
-  std::map<const tw::Prefab*, std::vector<MidLayerScenery*>> scenery;
+  Backdrop backdrop;
   float startCamMinY = 0;
   std::vector<Level*> instantiatedlevels;
   TemplatePool levelPool;  // retired level copies, by template
