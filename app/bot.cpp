@@ -32,6 +32,15 @@ Bot::Bot() : Bot(Settings{}) {}
 
 Bot::Bot(Settings settings) : settings_(settings), dice_(settings.seed) { NewRun(); }
 
+float Bot::Uniform01() { return static_cast<float>(dice_() >> 40) * 0x1p-24f; }
+
+float Bot::Gaussian() {
+  // Box-Muller in double; 1 - u keeps the logarithm's argument above 0.
+  const double u = 1.0 - static_cast<double>(dice_() >> 11) * 0x1p-53;
+  const double v = static_cast<double>(dice_() >> 11) * 0x1p-53;
+  return static_cast<float>(std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * 3.14159265358979323846 * v));
+}
+
 void Bot::NewRun() {
   if (settings_.precise) {
     runAimError_ = 0;
@@ -43,7 +52,7 @@ void Bot::NewRun() {
     runSlips_ = 0;
     return;
   }
-  const float skill = std::uniform_real_distribution<float>(0, 1)(dice_);
+  const float skill = Uniform01();
   const auto between = [skill](float worst, float best) { return worst + (best - worst) * skill; };
   runAimError_ = between(settings_.maxAimError, settings_.minAimError);
   runSight_ = between(settings_.minSight, settings_.maxSight);
@@ -196,15 +205,13 @@ float Bot::WantedAngle(Game& game) {
     aimedY_ = bestY;
     // Later loops are faster, and the hand gets less steady with them.
     float loopFactor = 1.0f + 0.3f * static_cast<float>(game.NewGamePlus());
-    aimOffset_ = std::normal_distribution<float>(0, 1)(dice_) * runAimError_ * loopFactor;
+    aimOffset_ = Gaussian() * runAimError_ * loopFactor;
   }
   const float holeAngle = HoleAngle(game, next, p);
   if (!world) return holeAngle;
   sinceLook_ += 1.0f / 60.0f;
   lapseLeft_ = std::max(0.0f, lapseLeft_ - 1.0f / 60.0f);
-  if (lapseLeft_ <= 0 && runSlips_ > 0 &&
-      std::uniform_real_distribution<float>(0, 1)(dice_) < runSlips_ / 60.0f)
-    lapseLeft_ = settings_.lapse;
+  if (lapseLeft_ <= 0 && runSlips_ > 0 && Uniform01() < runSlips_ / 60.0f) lapseLeft_ = settings_.lapse;
   if (sinceLook_ < runReaction_) return lastAngle_;
   sinceLook_ = 0;
   const tw::Vec2 v = squid->Velocity().xy();

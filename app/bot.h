@@ -89,6 +89,10 @@ class Bot {
   int bestNgp_ = 0;
   int runs_ = 0;
   std::mt19937_64 dice_;
+  // Draws made from the engine's raw output only: the standard library's distributions differ
+  // between implementations, and the browser build's bot must play the desktop's game.
+  float Uniform01();  ///< [0, 1)
+  float Gaussian();   ///< mean 0, deviation 1
   float runAimError_ = 0.5f;
   const void* aimedLine_ = nullptr;
   float aimOffset_ = 0;

@@ -13,7 +13,7 @@ namespace {
 // flags (floats enter by their bits). When a change of game behaviour is on purpose, the failing
 // test prints the new value and the one command that stores it; the value must come from CI's
 // build: GCC 12, `make test` (the Release build in build/). Say in the commit that it changed.
-constexpr uint64_t StoredFingerprint = 0x53612f2149829c3bull;
+constexpr uint64_t StoredFingerprint = 0xa4b8767541b76d58ull;
 constexpr int StoredFrames = 3000;  // 50 s of play: the tutorial, a run of lines, usually a game over
 
 class DeterminismTest : public ScenarioTest {
