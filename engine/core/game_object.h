@@ -55,6 +55,12 @@ class GameObject final : public Object {
   GameObject* Child(size_t index) const { return children_[index].get(); }
   /// The child at a relative path like "Hole/Scale"; nullptr when missing. Inactive children count.
   GameObject* FindChild(std::string_view path) const;
+  /// The component T of the child at `path`; nullptr when the child or the component is missing.
+  template <class T>
+  T* FindChildComponent(std::string_view path) const {
+    GameObject* g = FindChild(path);
+    return g ? g->template GetComponent<T>() : nullptr;
+  }
   /// The root of this object's hierarchy.
   GameObject* Root();
   bool IsChildOf(const GameObject* ancestor) const;

@@ -26,12 +26,6 @@ namespace tidewell {
 
 namespace {
 
-template <class T>
-T* Part(tw::GameObject& self, const char* path) {
-  tw::GameObject* g = self.FindChild(path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-
 void SetSprite(tw::SpriteRenderer* r, const std::string& name) {
   if (r && !name.empty()) r->SetSprite(tw::Sprite::Find(name));
 }
@@ -42,15 +36,15 @@ double RealNow() { return tw::Runtime::Current().Time().unscaledTime; }
 
 void ShopSlot::OnCreate() {
   tw::GameObject& self = gameObject();
-  questionmark = Part<tw::SpriteRenderer>(self, "Questionmark");
-  priceText = Part<tw::TextGraphic>(self, "Egg/Price");
-  eggShell = Part<tw::SpriteRenderer>(self, "Egg/Content/Shell");
-  eggCore = Part<tw::SpriteRenderer>(self, "Egg/Content/Core");
+  questionmark = self.FindChildComponent<tw::SpriteRenderer>("Questionmark");
+  priceText = self.FindChildComponent<tw::TextGraphic>("Egg/Price");
+  eggShell = self.FindChildComponent<tw::SpriteRenderer>("Egg/Content/Shell");
+  eggCore = self.FindChildComponent<tw::SpriteRenderer>("Egg/Content/Core");
   playerHat = self.FindChild("Player");
   egg = self.FindChild("Egg");
-  eggAnimatorClock = Part<tw::Timeline>(self, "Egg");
-  eggAnimator = Part<tw::Animator>(self, "Egg");
-  eggGrowAnimator = Part<tw::Animator>(self, "Egg/Content");
+  eggAnimatorClock = self.FindChildComponent<tw::Timeline>("Egg");
+  eggAnimator = self.FindChildComponent<tw::Animator>("Egg");
+  eggGrowAnimator = self.FindChildComponent<tw::Animator>("Egg/Content");
   if (tw::GameObject* parent = self.Parent()) shop = parent->GetComponent<Shop>();
   animator = self.GetComponent<tw::Animator>();
   touchCollider = self.GetComponent<tw::Collider>();

@@ -25,12 +25,6 @@ namespace tidewell {
 
 namespace {
 
-template <class T>
-T* Part(tw::GameObject& self, const char* path) {
-  tw::GameObject* g = self.FindChild(path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-
 double RealNow() { return tw::Runtime::Current().Time().unscaledTime; }
 
 }  // namespace
@@ -46,10 +40,10 @@ void WarpEgg::OnCreate() {
         .Add(
             "open_complete", [this](std::string_view) { Hide(); }, this);
   }
-  growAnimator = Part<tw::Animator>(self, "Animation/Content");
-  text = Part<tw::TextGraphic>(self, "Animation/Price");
-  complete = Part<tw::SpriteRenderer>(self, "Animation/Complete");
-  number = Part<tw::SpriteRenderer>(self, "Animation/Content/CoreNumber");
+  growAnimator = self.FindChildComponent<tw::Animator>("Animation/Content");
+  text = self.FindChildComponent<tw::TextGraphic>("Animation/Price");
+  complete = self.FindChildComponent<tw::SpriteRenderer>("Animation/Complete");
+  number = self.FindChildComponent<tw::SpriteRenderer>("Animation/Content/CoreNumber");
   touchCollider = self.GetComponent<tw::Collider>();
   stdLocalPosition = transform().LocalPosition();
   stdParent = self.Parent();

@@ -19,14 +19,6 @@
 
 namespace tidewell {
 
-namespace {
-template <class T>
-T* Part(tw::GameObject& root, std::string_view path) {
-  tw::GameObject* g = root.FindChild(path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void UiController::ReadFields(const tw::Fields& f) {
   f.Read("shop", shop);
   f.Read("main", main);
@@ -39,12 +31,12 @@ void UiController::ReadFields(const tw::Fields& f) {
 
 void UiController::OnCreate() {
   tw::GameObject& root = gameObject();
-  mainPanel = Part<tw::RectTransform>(root, "Main");
-  shopPanel = Part<tw::RectTransform>(root, "Zuzuvazozu");
-  endScore = Part<MainEndScore>(root, "Main/ScoreEnd");
-  highScore = Part<MainHighScore>(root, "Main/ScoreHigh");
-  missions = Part<UiMissions>(root, "Main/MissionsAnimator/Missions");
-  options = Part<Options>(root, "Main/OptionsAnimator");
+  mainPanel = root.FindChildComponent<tw::RectTransform>("Main");
+  shopPanel = root.FindChildComponent<tw::RectTransform>("Zuzuvazozu");
+  endScore = root.FindChildComponent<MainEndScore>("Main/ScoreEnd");
+  highScore = root.FindChildComponent<MainHighScore>("Main/ScoreHigh");
+  missions = root.FindChildComponent<UiMissions>("Main/MissionsAnimator/Missions");
+  options = root.FindChildComponent<Options>("Main/OptionsAnimator");
   uiAnimator = root.GetComponent<tw::Animator>();
   if (missions) missions->SetGame(game);
   if (shopPanel) shopPanel->gameObject().SetActive(true);

@@ -24,23 +24,17 @@ namespace tidewell {
 
 namespace {
 
-template <class T>
-T* Part(tw::GameObject& self, const char* path) {
-  tw::GameObject* g = self.FindChild(path);
-  return g ? g->GetComponent<T>() : nullptr;
-}
-
 double RealNow() { return tw::Runtime::Current().Time().unscaledTime; }
 
 }  // namespace
 
 void UiMissions::OnCreate() {
   tw::GameObject& self = gameObject();
-  description = Part<tw::TextGraphic>(self, "Content/Description");
-  progressLight = Part<tw::TextGraphic>(self, "Content/Bar/Progress");
-  progressDark = Part<tw::TextGraphic>(self, "Content/Bar/Mask/Progress");
-  missionNr = Part<tw::TextGraphic>(self, "Content/Back/Mission/MissionNumber");
-  bar = Part<tw::RectTransform>(self, "Content/Bar/Mask");
+  description = self.FindChildComponent<tw::TextGraphic>("Content/Description");
+  progressLight = self.FindChildComponent<tw::TextGraphic>("Content/Bar/Progress");
+  progressDark = self.FindChildComponent<tw::TextGraphic>("Content/Bar/Mask/Progress");
+  missionNr = self.FindChildComponent<tw::TextGraphic>("Content/Back/Mission/MissionNumber");
+  bar = self.FindChildComponent<tw::RectTransform>("Content/Bar/Mask");
   back = self.FindChild("Content/Back");
   if (tw::GameObject* parent = self.Parent()) animator = parent->GetComponent<tw::Animator>();
   if (!animator) animator = self.GetComponent<tw::Animator>();
