@@ -121,6 +121,8 @@ struct Color {
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   static Affine Trs(Vec2 t, float degrees, Vec2 s) {
+    // Most objects stand unturned; the same numbers as Cos(0) and Sin(0) without the call.
+    if (degrees == 0) return {s.x, 0, 0, s.y, t.x, t.y};
     float r = degrees * Deg2Rad, co = Cos(r), si = Sin(r);
     return {co * s.x, si * s.x, -si * s.y, co * s.y, t.x, t.y};
   }
