@@ -2,6 +2,11 @@
 // allocations made inside it (the global allocation functions are replaced in this binary). After
 // the warm-up every run is carried to level 80 as it starts, so that world 5's bombs, stalk-ups,
 // whirlers and the rest are on screen; the bot plays precisely there, so it stays in world 5.
+// With TIDEWELL_ALLOC_TRACE=1 in the environment, every allocation inside a counted frame prints its
+// frame, size and call stack to stderr (addresses resolve with addr2line against this binary).
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,16 +30,34 @@
 
 namespace {
 std::atomic<long long> g_allocations{0};
+// The counted frame being traced, or -1. backtrace() must not recurse into the tracing.
+std::atomic<int> g_traceFrame{-1};
+thread_local bool t_tracing = false;
+
+void TraceAllocation(std::size_t size) {
+  const int frame = g_traceFrame.load(std::memory_order_relaxed);
+  if (frame < 0 || t_tracing) return;
+  t_tracing = true;
+  char line[96];
+  const int n = std::snprintf(line, sizeof line, "alloc frame %d size %zu%s\n", frame, size,
+                              gettid() == getpid() ? "" : " (other thread)");
+  if (n > 0) (void)!write(2, line, static_cast<size_t>(n));
+  void* stack[40];
+  backtrace_symbols_fd(stack, backtrace(stack, 40), 2);
+  t_tracing = false;
 }
+}  // namespace
 
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, std::align_val_t al) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation(size);
   std::size_t a = static_cast<std::size_t>(al);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();
@@ -58,6 +81,13 @@ int main(int argc, char** argv) {
   for (int a = 2; a < argc; ++a) {
     flights = flights && std::string(argv[a]) != "noflights";
     sound = sound && std::string(argv[a]) != "nosound";
+  }
+  const char* traceEnv = std::getenv("TIDEWELL_ALLOC_TRACE");
+  const bool trace = traceEnv && std::string(traceEnv) == "1";
+  if (trace) {
+    // The first backtrace() loads the unwinder, which allocates: do it before anything is counted.
+    void* stack[4];
+    (void)backtrace(stack, 4);
   }
   long long flightsStarted = 0;
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tidewell-bench";
@@ -102,6 +132,7 @@ int main(int argc, char** argv) {
     const uint64_t made0 = host.Runtime().ComponentsMade();
     const int saves0 = saves();
     long long a0 = g_allocations.load();
+    if (trace && i >= warmup) g_traceFrame.store(i - warmup);
     auto t0 = std::chrono::steady_clock::now();
     tidewell::Game* game = host.FindGame();
     if (flights && game && game->GetSquid()) {
@@ -115,6 +146,7 @@ int main(int argc, char** argv) {
     host.Step();
     auto t1 = std::chrono::steady_clock::now();
     long long a1 = g_allocations.load();
+    g_traceFrame.store(-1);
     // The bot is the player's hand, not part of the frame: it is timed on its own.
     game = host.FindGame();
     if (game && bot.Think(*game, host.Input(), report)) ++runs;
