@@ -65,6 +65,12 @@ void Level::Recycle() {
   MeasurePlayArea();
 }
 
+void Level::PrepareSpawners() {
+  std::vector<LevelSpawner*> found;
+  gameObject().GetComponentsInChildren<LevelSpawner>(found, true);
+  for (LevelSpawner* s : found) s->Prepare();
+}
+
 void Level::DrawMirroring() {
   xScale = 1;
   const LevelSweep* sweep = CurrentLevelSweep();

@@ -45,6 +45,8 @@ class Level : public tw::Component {
   /// A parked copy taken again: back to the state of a fresh copy (spawners off, not yet passed,
   /// mirroring drawn again, play area measured again). What the spawners made is reused by them.
   void Recycle();
+  /// Has every spawner build the copies it may need in any version or loop (see LevelSpawner::Prepare).
+  void PrepareSpawners();
   /// Done at once: parked in its pool, or destroyed when it has none.
   void Retire();
   /// Half height used for spacing the lines, world units.

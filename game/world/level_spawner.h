@@ -13,6 +13,9 @@ class LevelSpawner : public tw::Component {
   /// Decides and creates the spawner's content: `version` 1 to the level's highest, `levelRarity`
   /// the level's roll 0 to 100. Returns the created copy, or nullptr when nothing was spawned.
   virtual tw::GameObject* Spawn(int version, int levelRarity, bool newGamePlus, bool jellysAreEssence) = 0;
+  /// Builds, switched off, every copy a later Spawn may need; called once when the level copy is
+  /// built, so that a spawner first switched on in a later loop or version builds nothing then.
+  virtual void Prepare() {}
 };
 
 }  // namespace tidewell

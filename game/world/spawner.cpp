@@ -54,40 +54,64 @@ tw::GameObject* Spawner::Spawn(int version, int levelRarity, bool newGamePlus, b
   return Place(templ);
 }
 
+void Spawner::Prepare() {
+  // Off before anything is made under it: a level copy built switched off must not wake the copies
+  // when it is switched on; the level switches its spawners off at creation anyway.
+  gameObject().SetActive(false);
+  const auto have = [this](const tw::Prefab* what) {
+    for (const Kept& k : kept)
+      if (k.from == what && k.copy.Get()) return true;
+    return false;
+  };
+  if (ownTemplate && !have(ownTemplate)) Make(ownTemplate);
+  if (ownTemplate && ownTemplate->Name() == JellyName)
+    if (LevelData* data = LevelData::Instance();
+        data && data->GetEssenceFab() && !have(data->GetEssenceFab()))
+      Make(data->GetEssenceFab());
+}
+
+Spawner::Kept* Spawner::Make(const tw::Prefab* what) {
+  Kept* slot = nullptr;
+  for (Kept& k : kept)
+    if (!k.copy.Get() || k.copy.Get()->Parent() != &gameObject()) {
+      slot = &k;
+      break;
+    }
+  if (!slot) {
+    // A third template at one spawner: the oldest copy makes room.
+    slot = &kept[0];
+    if (tw::GameObject* old = slot->copy.Get()) tw::GameObject::Destroy(old);
+  }
+  // Made under the switched-off spawner, so that the copy's own set-up runs when the spawner is
+  // switched on: after the level's mirror scale is in place.
+  tw::GameObject* copy = what->Instantiate(&gameObject());
+  copy->transform().SetLocalPosition({0, 0, 0});
+  copy->transform().SetLocalAngle(0);
+  *slot = {what, copy, false};
+  return slot;
+}
+
 tw::GameObject* Spawner::Place(const tw::Prefab* what) {
   if (!what) return nullptr;
   // A copy that left the spawner (a collected egg now trails the player) is not the spawner's any more.
-  tw::GameObject* copy = nullptr;
-  Kept* slot = nullptr;
+  Kept* use = nullptr;
   for (Kept& k : kept) {
     tw::GameObject* c = k.copy.Get();
     if (!c || c->Parent() != &gameObject()) {
       k = {};
-      slot = &k;
     } else if (k.from == what) {
-      copy = c;
+      use = &k;
     } else {
       c->SetActive(false);
     }
   }
-  const bool reuse = copy != nullptr;
-  if (!reuse) {
-    // Made under the switched-off spawner, so that the copy's own set-up runs when the spawner is
-    // switched on below: after the level's mirror scale is in place.
-    copy = what->Instantiate(&gameObject());
-    copy->transform().SetLocalPosition({0, 0, 0});
-    copy->transform().SetLocalAngle(0);
-    if (!slot) {
-      // A third template at one spawner: the oldest copy makes room.
-      slot = &kept[0];
-      if (tw::GameObject* old = slot->copy.Get()) tw::GameObject::Destroy(old);
-    }
-    *slot = {what, copy};
-  } else {
-    copy->transform().SetLocalPosition({0, 0, 0});
-    copy->transform().SetLocalAngle(0);
-    copy->SetActive(true);
-  }
+  if (!use) use = Make(what);
+  tw::GameObject* copy = use->copy.Get();
+  const bool reuse = use->shown;
+  use->shown = true;
+  copy->transform().SetLocalPosition({0, 0, 0});
+  copy->transform().SetLocalAngle(0);
+  copy->SetActive(true);
   spawned = copy;
   gameObject().SetActive(true);
   if (reuse) {

@@ -22,11 +22,14 @@ namespace tidewell {
 /// Reuse: a level copy activated again calls Spawn again. A copy of the same template made by an
 /// earlier Spawn is then put back at the spawner and every Respawnable on it is reset, instead of
 /// building a new one; copies of its other templates stay at the spawner, switched off, for a later
-/// pass. A spawner whose tests fail switches itself (and so its old copies) off.
+/// pass. A spawner whose tests fail switches itself (and so its old copies) off. Prepare makes the
+/// copies ahead (its template, and the essence pickup when the template is a jelly); a prepared copy
+/// is shown the first time exactly as a fresh one would be.
 class Spawner : public LevelSpawner {
  public:
   int GetLevelVersion() const override { return levelVersion; }
   tw::GameObject* Spawn(int version, int levelRarity, bool newGamePlus, bool jellysAreEssence) override;
+  void Prepare() override;
 
   /// The template that the next Spawn copies (the essence pickup once jellies were turned).
   const tw::Prefab* Template() const { return templ; }
@@ -76,7 +79,10 @@ class Spawner : public LevelSpawner {
   struct Kept {
     const tw::Prefab* from = nullptr;
     tw::Ref<tw::GameObject> copy;
+    bool shown = false;  // a prepared copy that was never switched on needs no reset
   };
+  /// Builds a copy of `what` under the spawner (which stays as it is) into a free slot.
+  Kept* Make(const tw::Prefab* what);
   std::array<Kept, 2> kept;
   tw::RoutineId offsetRoutine;
 };
