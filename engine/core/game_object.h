@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/transform.h"
 
 namespace tw {
@@ -83,7 +84,8 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (c && !c->IsDestroying())
+        if (T* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -104,7 +106,8 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+      if (c && !c->IsDestroying())
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (const auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>

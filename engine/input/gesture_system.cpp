@@ -58,7 +58,7 @@ Vec2 GestureSystem::ToWindowPixel(Vec2 p) const { return {p.x, static_cast<float
 GameObject* GestureSystem::HandlerObjectOf(GameObject* g) {
   for (; g; g = g->Parent())
     for (const auto& c : g->Components())
-      if (dynamic_cast<TouchHandler*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroying()) return g;
+      if (ComponentCast<TouchHandler>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroying()) return g;
   return nullptr;
 }
 
@@ -67,7 +67,7 @@ void GestureSystem::ForEachHandler(GameObject* g, Fn fn) {
   // By index: a handler may add components to its object.
   for (size_t i = 0; g && i < g->Components().size(); ++i) {
     Component* c = g->Components()[i].get();
-    if (auto* h = dynamic_cast<TouchHandler*>(c); h && c->IsActiveAndEnabled() && !c->IsDestroying()) fn(*h);
+    if (auto* h = ComponentCast<TouchHandler>(c); h && c->IsActiveAndEnabled() && !c->IsDestroying()) fn(*h);
   }
 }
 

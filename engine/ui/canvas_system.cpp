@@ -133,7 +133,7 @@ void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& paren
 
   if (rt && mode != Walk::Layout) {
     for (const auto& comp : g.Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(comp.get());
+      auto* graphic = ComponentCast<Graphic>(comp.get());
       if (!graphic || !graphic->Enabled() || graphic->IsDestroying()) continue;
       if (mode == Walk::Draw) {
         UiDrawContext ctx{*drawing_, toScreen, pixelsPerUnit_};
@@ -221,7 +221,7 @@ GameObject* CanvasSystem::Raycast(Vec2 screen, Graphic** graphic) {
 Component* CanvasSystem::FindHandler(GameObject* hit) const {
   for (GameObject* g = hit; g; g = g->Parent())
     for (const auto& comp : g->Components())
-      if (dynamic_cast<PointerHandler*>(comp.get()) && comp->IsActiveAndEnabled() && !comp->IsDestroying())
+      if (ComponentCast<PointerHandler>(comp.get()) && comp->IsActiveAndEnabled() && !comp->IsDestroying())
         return comp.get();
   return nullptr;
 }

@@ -1,0 +1,78 @@
+// ComponentCast<T>: dynamic_cast<T*> of a component, with the answer for each concrete class
+// remembered. Component lists are searched many times a frame and most candidates fail; a failed
+// dynamic_cast walks the whole class tree comparing type names, a remembered "no" is one load.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+
+#include "engine/core/component.h"
+
+namespace tw {
+namespace component_cast_detail {
+
+/// Per target class T: which concrete classes are a T. Entries are written once (the address of
+/// the concrete class's type_info, low bit set when it is a T) and never change, so any thread may
+/// read them; a class that finds no free slot is simply asked of dynamic_cast every time.
+template <class T>
+struct Answers {
+  static constexpr size_t Slots = 64;
+  static constexpr size_t MaxProbes = 8;
+  static_assert(alignof(std::type_info) >= 2, "the low bit of a type_info address holds the answer");
+
+  enum class Known : uint8_t { No, Yes, Unknown };
+
+  static size_t Home(uintptr_t key) {
+    return static_cast<size_t>((static_cast<uint64_t>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+  static Known Find(const std::type_info* type) {
+    const auto key = reinterpret_cast<uintptr_t>(type);
+    for (size_t i = 0, s = Home(key); i < MaxProbes; ++i, s = (s + 1) % Slots) {
+      uintptr_t e = slots[s].load(std::memory_order_relaxed);
+      if (e == 0) return Known::Unknown;
+      if ((e & ~uintptr_t{1}) == key) return (e & 1) ? Known::Yes : Known::No;
+    }
+    return Known::Unknown;
+  }
+  static void Remember(const std::type_info* type, bool isT) {
+    const auto key = reinterpret_cast<uintptr_t>(type);
+    const uintptr_t entry = key | (isT ? 1 : 0);
+    for (size_t i = 0, s = Home(key); i < MaxProbes; ++i, s = (s + 1) % Slots) {
+      uintptr_t e = 0;
+      if (slots[s].compare_exchange_strong(e, entry, std::memory_order_relaxed)) return;
+      if ((e & ~uintptr_t{1}) == key) return;  // another thread got there first
+    }
+  }
+
+  static inline std::atomic<uintptr_t> slots[Slots]{};
+};
+
+}  // namespace component_cast_detail
+
+/// Exactly dynamic_cast<T*>(c) (nullptr for a null c), cheaper when it fails. Only a component's
+/// concrete class decides the answer, so it is asked once per class and target.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>)
+      if (type == &typeid(T)) return static_cast<T*>(c);
+    using A = component_cast_detail::Answers<T>;
+    switch (A::Find(type)) {
+      case A::Known::No: return nullptr;
+      case A::Known::Yes: return dynamic_cast<T*>(c);
+      case A::Known::Unknown: break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    A::Remember(type, t != nullptr);
+    return t;
+  }
+}
+
+}  // namespace tw
