@@ -13,6 +13,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/platform/data_folder.h"
+#include "game/flow/content_check.h"
 
 namespace {
 // The folder of the running executable, as SDL finds it (empty when it cannot).
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
       }
       if (window.frames < 0) window.frames = probe.ReplayFrames();
     }
+    window.prepareContent = tidewell::CheckContentAside;
     window.createGame = [&options](const tidewell::app::WindowedOptions& opened) {
       return tidewell::app::MakeWindowedGame(options, opened.window);
     };

@@ -10,6 +10,7 @@
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -236,22 +237,44 @@ int RunWindowed(const WindowedOptions& options) {
     return 2;
   }
   if (!options.dataDir.empty()) tw::DataFolder::Set(options.dataDir);
-  // The content files are read and parsed on a worker while the window and renderer open (nothing
-  // on this thread touches content until the game is made below).
+#ifndef __EMSCRIPTEN__
+  // Pictures painted by an earlier start are read back from the user's cache folder (the worker
+  // below reads the recipes, which need to know it). Screenshot runs (tests) leave the user's
+  // folders alone.
+  if (!shooting) tw::SpriteCache::SetFolder(tw::SpriteCache::UserFolder());
+#endif
+  // The content files are read, parsed and checked on a worker while the window and renderer open
+  // (nothing on this thread touches content until the join; a content mistake found there is
+  // thrown from the join, as the game's Boot would have thrown it).
   struct Preloader {
-    Preloader() {
+    explicit Preloader(const std::function<void()>& prepare) : prepare_(prepare) {
       try {
-        thread = std::thread([] { tw::Content::Preload(); });
+        thread_ = std::thread([this] { Work(); });
       } catch (const std::system_error&) {
-        tw::Content::Preload();  // no threads (the browser build): read them here
+        Work();  // no threads (the browser build): do it here
       }
     }
-    std::thread thread;
-    ~Preloader() { Join(); }
-    void Join() {
-      if (thread.joinable()) thread.join();
+    ~Preloader() {
+      if (thread_.joinable()) thread_.join();
     }
-  } preloader;
+    void Join() {
+      if (thread_.joinable()) thread_.join();
+      if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+    }
+
+   private:
+    void Work() {
+      try {
+        tw::Content::Preload();
+        if (prepare_) prepare_();
+      } catch (...) {
+        error_ = std::current_exception();
+      }
+    }
+    const std::function<void()>& prepare_;
+    std::exception_ptr error_;
+    std::thread thread_;
+  } preloader(options.prepareContent);
   auto loop = std::make_unique<WindowedLoop>(options, shooting);
   // Screenshots always use the default window, so that pictures do not depend on the last session.
   loop->remember = options.rememberWindow && !shooting;
@@ -295,9 +318,6 @@ int RunWindowed(const WindowedOptions& options) {
   preloader.Join();
   // The first screen paints what it draws; the rest is painted on worker threads ahead of need.
 #ifndef __EMSCRIPTEN__
-  // Pictures painted by an earlier start are read back from the user's cache folder. Screenshot
-  // runs (tests) leave the user's folders alone.
-  if (!shooting) tw::SpriteCache::SetFolder(tw::SpriteCache::UserFolder());
   loop->prepainter = std::make_unique<tw::SpritePrepainter>(
       static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u)));
 #else

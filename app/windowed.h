@@ -56,6 +56,9 @@ struct WindowedOptions {
   bool rememberWindow = true;
   bool frameStats =
       false;  ///< prints the spread of frame times after the first second as one JSON line at the end
+  /// Run on the content worker once every file is parsed, while the window opens (the game's
+  /// start-up checks: CheckContentAside). What it throws comes out of RunWindowed.
+  std::function<void()> prepareContent;
   /// Builds the game. Empty: a bare runtime with only the engine's render components, booting
   /// content/Scenes/<scene> (enough for RenderDemo).
   std::function<std::unique_ptr<WindowedGame>(const WindowedOptions&)> createGame;

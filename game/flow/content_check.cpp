@@ -15,11 +15,13 @@
 #include "engine/content/content_error.h"
 #include "engine/content/prefab.h"
 #include "engine/content/read_check.h"
+#include "engine/core/runtime.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/ui/color_gradient.h"
 #include "engine/ui/icon_sheet.h"
+#include "game/flow/game_host.h"
 #include "game/player/heroine_data.h"
 #include "game/progress/shortcut_data.h"
 #include "game/world/world_data.h"
@@ -138,6 +140,12 @@ void CheckContentOnce() {
   if (checked.count(tw::Content::Root())) return;
   CheckAllContent();
   checked.insert(tw::Content::Root());
+}
+
+void CheckContentAside() {
+  tw::Runtime runtime;
+  GameHost::RegisterComponentTypes();
+  CheckContentOnce();
 }
 
 }  // namespace tidewell

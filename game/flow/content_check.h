@@ -16,4 +16,9 @@ int CheckAllContent();
 /// CheckAllContent once per content folder and process (GameHost::Boot calls this).
 void CheckContentOnce();
 
+/// CheckContentOnce in a runtime of its own, for the window's content worker while the window
+/// opens, so that GameHost::Boot finds it done. Nothing else may make objects or touch content
+/// until it returns, and no other Runtime may exist. Throws what CheckAllContent throws.
+void CheckContentAside();
+
 }  // namespace tidewell

@@ -97,13 +97,7 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
     std::fprintf(stderr, "tidewell: cannot write the audio trace %s\n", options.audioTrace.c_str());
   impl_->runtime.AddSystem(tw::Phase::Input, &impl_->audio);
   tw::ClockRegistry::Reset();  // a new game starts every clock afresh
-  tw::RegisterPhysicsComponents();
-  tw::RegisterRenderComponents();
-  tw::RegisterClockComponents();
-  tw::RegisterInputComponents();
-  tw::RegisterUiComponents();
-  tw::RegisterAnimComponents();
-  RegisterGameComponents();
+  RegisterComponentTypes();
   impl_->runtime.SetSceneLoader([](tw::Runtime&, const std::string& name) {
     std::string path = "Scenes/" + name;
     if (!tw::Content::Exists(path)) return false;
@@ -113,6 +107,16 @@ GameHost::GameHost(const HostOptions& options) : impl_(std::make_unique<Impl>())
 }
 
 GameHost::~GameHost() = default;
+
+void GameHost::RegisterComponentTypes() {
+  tw::RegisterPhysicsComponents();
+  tw::RegisterRenderComponents();
+  tw::RegisterClockComponents();
+  tw::RegisterInputComponents();
+  tw::RegisterUiComponents();
+  tw::RegisterAnimComponents();
+  RegisterGameComponents();
+}
 
 void GameHost::InstallServices(const ServiceOptions& services) {
   tw::SetCurrentDevicePlatform(services.platform);
@@ -147,7 +151,8 @@ Game* GameHost::FindGame() const {
 
 void GameHost::Boot(const std::string& firstScene) {
   // Every sprite's recipe is read now, so a malformed one fails at start-up naming its file; the
-  // window paints the pictures ahead of need on its painters' threads.
+  // window paints the pictures ahead of need on its painters' threads. (The window has done both
+  // of these on its content worker already, CheckContentAside: then they only find them done.)
   for (const std::string& path : tw::Content::List("Sprites"))
     tw::Sprite::Get(path.substr(path.find('/') + 1));
   // Every other content file too: a content mistake fails here, naming file and field, not when

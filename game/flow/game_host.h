@@ -36,6 +36,9 @@ class GameHost {
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
 
+  /// Registers every component type content may name: the engine's and the game's.
+  static void RegisterComponentTypes();
+
   tw::Runtime& Runtime();
   /// The raw input queue the gesture layer reads (the window, the bot and tests push into it).
   tw::InputQueue& Input();

@@ -7,9 +7,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
 #include "game/flow/content_check.h"
 #include "game/flow/game_host.h"
 #include "tests/support/temp_dir.h"
@@ -80,6 +83,26 @@ TEST_F(ContentCheckTest, AMistakeInACopyNamesTheFileAndTheKey) {
       EXPECT_NE(e.Field().find(c.field), std::string::npos) << e.what();
     }
   }
+}
+
+// The window checks content on a worker before the game exists, so before the game seeds the
+// random generator: a check that drew from it would make a recorded window session replay headless
+// (where the check comes after the seed) to another game.
+TEST_F(ContentCheckTest, CheckingAsideDrawsNoRandomsAndLeavesNoRuntimeBehind) {
+  const fs::path copy = dir.Path() / "content";  // a folder not checked yet in this process
+  fs::copy(TIDEWELL_CONTENT_DIR, copy, fs::copy_options::recursive);
+  tw::Content::SetRoot(copy.string());
+  tw::Random::Seed(7);
+  const uint64_t expected = tw::Random::NextBits();
+  tw::Random::Seed(7);
+  std::thread worker([] { tidewell::CheckContentAside(); });
+  worker.join();
+  EXPECT_EQ(tw::Random::NextBits(), expected);
+  EXPECT_EQ(tw::Runtime::TryCurrent(), nullptr);
+  // The game made afterwards boots on what the worker read.
+  tidewell::GameHost host;
+  host.Boot();
+  EXPECT_EQ(tw::Runtime::TryCurrent(), &host.Runtime());
 }
 
 }  // namespace
