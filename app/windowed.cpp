@@ -17,6 +17,7 @@
 #endif
 
 #include "engine/audio/audio_output.h"
+#include "engine/audio/clip_library.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
@@ -193,6 +194,11 @@ struct WindowedLoop {
           "\"stddevMs\":%.3f,\"minMs\":%.3f,\"p1Ms\":%.3f,\"p99Ms\":%.3f,\"maxMs\":%.3f}\n",
           stats->Count(), window->RefreshRate(), waitsOnVsync ? "true" : "false", f.mean, f.stddev, f.min,
           f.p1, f.p99, f.max);
+    }
+    if (options.startupReport) {
+      // What the run could play: the device, and the samples of music and effects rendered by now.
+      std::printf("{\"audio\":\"%s\",\"soundBytes\":%zu}\n", audio ? audio->Name() : "none",
+                  tw::ClipLibrary::HeldBytes());
     }
     tw::Runtime& runtime = game->Runtime();
     runtime.RemoveSystem(&renderSystem);

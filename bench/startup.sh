@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the windowed game beside an empty SDL window (540x960, accelerated renderer, three
 # frames): the median time to the first presented frame of each, their ratio, and both memory peaks.
+# Both run with SDL's disk audio driver (the mix goes to /dev/null in real time), so that the game
+# opens a sound device and renders its music as it would on a phone; the script stops if it did not.
 # Usage: bench/startup.sh [runs]   (BUILD_DIR, JOBS and FRAMES override the defaults)
 # Without a display it starts itself again under Xvfb.
 set -euo pipefail
@@ -19,19 +21,27 @@ cmake --build "$BUILD" --target tidewell empty_window -j "${JOBS:-6}" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 
-# Runs a program that prints {"firstPresentNs":N} and {"peakRssKb":K}; prints "ms kb".
+# Runs a program that prints {"firstPresentNs":N} and {"peakRssKb":K} (the game also
+# {"audio":"driver","soundBytes":B}); prints "ms kb bytes".
 measure() {
-  local t0 out first rss
+  local t0 out first rss audio bytes
   t0=$(date +%s%N)
   out=$("$@")
   first=$(sed -n 's/.*"firstPresentNs":\([0-9]*\).*/\1/p' <<<"$out")
   rss=$(sed -n 's/.*"peakRssKb":\([0-9]*\).*/\1/p' <<<"$out")
+  audio=$(sed -n 's/.*"audio":"\([^"]*\)".*/\1/p' <<<"$out")
+  bytes=$(sed -n 's/.*"soundBytes":\([0-9]*\).*/\1/p' <<<"$out")
   if [ -z "$first" ] || [ -z "$rss" ]; then
     echo "startup.sh: no report from $1" >&2
     exit 1
   fi
-  awk -v a="$t0" -v b="$first" -v k="$rss" 'BEGIN { printf "%.1f %d\n", (b - a) / 1e6, k }'
+  if [ "$1" = game ] && { [ "$audio" != disk ] || [ "${bytes:-0}" -eq 0 ]; }; then
+    echo "startup.sh: the game played without sound (audio '${audio:-?}', ${bytes:-0} bytes of clips)" >&2
+    exit 1
+  fi
+  awk -v a="$t0" -v b="$first" -v k="$rss" -v s="${bytes:-0}" 'BEGIN { printf "%.1f %d %d\n", (b - a) / 1e6, k, s }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -50,11 +60,13 @@ e_ms=$(cut -d' ' -f1 "$work/empty" | median)
 e_kb=$(cut -d' ' -f2 "$work/empty" | median)
 g_ms=$(cut -d' ' -f1 "$work/warm" | median)
 g_kb=$(cut -d' ' -f2 "$work/warm" | median)
-awk -v em="$e_ms" -v ek="$e_kb" -v gm="$g_ms" -v gk="$g_kb" -v cm="${cold% *}" -v ck="${cold#* }" \
-  -v runs="$RUNS" -v frames="$FRAMES" 'BEGIN {
+g_sb=$(cut -d' ' -f3 "$work/warm" | median)
+awk -v em="$e_ms" -v ek="$e_kb" -v gm="$g_ms" -v gk="$g_kb" -v cm="$(cut -d" " -f1 <<<"$cold")" -v ck="$(cut -d" " -f2 <<<"$cold")" \
+  -v runs="$RUNS" -v frames="$FRAMES" -v sb="$g_sb" 'BEGIN {
   printf "start-up, medians of %d runs each (game: %d frames)\n", runs, frames
   printf "  empty SDL window   first frame %7.1f ms   peak RSS %6.1f MB\n", em, ek / 1024
   printf "  tidewell           first frame %7.1f ms   peak RSS %6.1f MB\n", gm, gk / 1024
   printf "  tidewell, 1st run  first frame %7.1f ms   peak RSS %6.1f MB   (empty sprite cache)\n", cm, ck / 1024
+  printf "  sound: SDL disk driver; %.1f MB of clips rendered by the last frame\n", sb / 1048576
   printf "  ratio %.2fx (goal 1.30x)   memory +%.1f MB (goal +12 MB)\n", gm / em, (gk - ek) / 1024
 }'

@@ -56,4 +56,11 @@ size_t ClipLibrary::RenderAll() {
   return bytes;
 }
 
+size_t ClipLibrary::HeldBytes() {
+  size_t bytes = 0;
+  for (const auto& [name, clip] : Clips())
+    if (clip->Ready()) bytes += clip->Bytes();
+  return bytes;
+}
+
 }  // namespace tw

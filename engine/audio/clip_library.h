@@ -22,6 +22,8 @@ class ClipLibrary {
   /// Every recipe under content/Sounds, rendered now on this thread (benchmarks: a run then never
   /// renders inside a frame); returns the bytes of samples they hold.
   static size_t RenderAll();
+  /// Bytes of samples the clips hold now (reports: what is loaded at the end of a run).
+  static size_t HeldBytes();
 };
 
 }  // namespace tw
