@@ -52,7 +52,9 @@ ParticleSystem::ParticleSystem() { pool_.resize(DefaultMaxParticles); }
 void ParticleSystem::SetMaxParticles(int count) {
   count = std::clamp(count, 1, MaxPoolSize);
   if (count == MaxParticles()) return;
-  pool_.assign(static_cast<size_t>(count), Particle{});
+  // A fresh pool of exactly this size: assigning into the old one would keep its capacity, and most
+  // systems ask for far fewer than the default.
+  std::vector<Particle>(static_cast<size_t>(count)).swap(pool_);
   count_ = 0;
 }
 

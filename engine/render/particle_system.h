@@ -109,6 +109,8 @@ class ParticleSystem : public WorldRenderer {
   /// The pool's size; changing it clears the particles.
   int MaxParticles() const { return static_cast<int>(pool_.size()); }
   void SetMaxParticles(int count);
+  /// Bytes the pool holds (memory reports).
+  size_t PoolBytes() const { return pool_.capacity() * sizeof(Particle); }
 
   void Play();
   /// Ends emission; with `clear` the particles vanish too.

@@ -44,6 +44,19 @@ TEST_F(ParticleTest, ThePoolNeverGrows) {
   EXPECT_EQ(ps->MaxParticles(), 50);
 }
 
+TEST_F(ParticleTest, ThePoolHoldsExactlyItsMaximum) {
+  // Most systems ask for a few dozen particles: shrinking from the default must give memory back,
+  // and growing again must hold the new count.
+  ParticleSystem* ps = Make(10);
+  const size_t perParticle = ps->PoolBytes() / static_cast<size_t>(ps->MaxParticles());
+  for (int max : {16, 1, 300, 40}) {
+    ps->SetMaxParticles(max);
+    EXPECT_EQ(ps->PoolBytes(), perParticle * static_cast<size_t>(max)) << max;
+  }
+  ps->Emit(100);
+  EXPECT_EQ(ps->ParticleCount(), 40);
+}
+
 TEST_F(ParticleTest, EmitsByRateAndByBursts) {
   ParticleSystem* rate = Make(30);
   Run(rate, 1.0f);
