@@ -10,15 +10,21 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
+void Component::SetEnableCalled(bool on) {
+  enableCalled_ = on;
+  Runtime::Current().NoteRunnable(this, on);
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled) Runtime::Current().NoteSwitchedOn(this);
   if (!created_ || IsDestroying() || !owner_->ActiveInHierarchy()) return;
   if (enabled && !enableCalled_) {
-    enableCalled_ = true;
+    SetEnableCalled(true);
     OnEnable();
   } else if (!enabled && enableCalled_) {
-    enableCalled_ = false;
+    SetEnableCalled(false);
     OnDisable();
   }
 }

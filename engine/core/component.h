@@ -83,12 +83,16 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Runtime;
+  // Sets enableCalled_ and tells the runtime, whose frame loops only visit components with it set.
+  void SetEnableCalled(bool on);
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;       // OnCreate ran
   bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool started_ = false;
   bool inStartQueue_ = false;
+  bool waitsToStart_ = false;  // among the runtime's waiters that could not start
   LateOrder lateOrder_ = LateOrder::Default;
   uint32_t runtimeIndex_ = 0;
   int routineCount_ = 0;

@@ -16,6 +16,7 @@ GameObject* GameObject::Create(std::string_view name, GameObject* parent) {
   GameObject* raw = obj.get();
   if (parent) {
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
   } else {
     Runtime::Current().AddRoot(std::move(obj));
@@ -91,16 +92,22 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
   return false;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    Runtime& rt = Runtime::Current();
+    for (const auto& c : components_) rt.NoteSwitchedOn(c.get());
+  }
+  for (const auto& ch : children_) ch->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (parentActive && !IsDestroying()) PropagateActive(active);
 }
 
@@ -114,12 +121,12 @@ void GameObject::PropagateActive(bool nowActive) {
       if (!c->created_) {
         if (rt.batchDepth_ == 0) rt.CreateComponent(c);
       } else if (c->enabled_ && !c->enableCalled_) {
-        c->enableCalled_ = true;
+        c->SetEnableCalled(true);
         c->OnEnable();
       }
     } else {
       if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        c->SetEnableCalled(false);
         c->OnDisable();
       }
       rt.StopRoutinesOf(c);
@@ -146,6 +153,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     Runtime::Current().AddRoot(std::move(self));
   }
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     transform_.SetPosition(pos);
     transform_.SetAngle(angle);

@@ -42,7 +42,7 @@ class GameObject final : public Object {
 
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and every parent active.
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() { return transform_; }
@@ -129,6 +129,8 @@ class GameObject final : public Object {
   explicit GameObject(std::string_view name);
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool nowActive);
+  // Recomputes activeInHierarchy_ here and below after activeSelf_ or a parent changed.
+  void RefreshActiveInHierarchy();
   void MarkTreeDestroying();
   std::unique_ptr<GameObject> DetachFromParent();
 
@@ -137,6 +139,9 @@ class GameObject final : public Object {
   int layer_ = 0;
   uint32_t origin_ = 0;
   bool activeSelf_ = true;
+  // activeSelf_ of this and every parent, kept up to date at every change of either so that the
+  // frame loops need not walk up the parents.
+  bool activeInHierarchy_ = true;
   GameObject* parent_ = nullptr;
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;

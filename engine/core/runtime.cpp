@@ -43,10 +43,13 @@ void Runtime::Frame(float realDelta) {
   RunSystems(Phase::Physics);
   RunStarts();
 
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+  // Only components with OnEnable called can pass; parked copies (inactive levels, pools) are
+  // never visited. A component switched on during the loop at a later index still runs.
+  const IndexBits& camera = runnable_[static_cast<int>(LateOrder::Camera)];
+  const IndexBits& others = runnable_[static_cast<int>(LateOrder::Default)];
+  for (size_t n = components_.size(), i = IndexBits::NextInEither(camera, others, 0, n); i < n;
+       i = IndexBits::NextInEither(camera, others, i + 1, n)) {
     Component* c = components_[i];
-    // enableCalled_ first: parked copies (inactive levels, pools) are skipped without a virtual
-    // call or a walk up their parents.
     if (c && c->enableCalled_ && c->started_ && !c->IsDestroying() && c->WantsUpdate() &&
         c->IsActiveAndEnabled())
       c->OnUpdate();
@@ -74,7 +77,8 @@ void Runtime::Frame(float realDelta) {
 
 void Runtime::RunLateUpdates(LateOrder group) {
   // Components added by an earlier late update wait for the next frame (they have not started).
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+  const IndexBits& set = runnable_[static_cast<int>(group)];
+  for (size_t n = components_.size(), i = set.Next(0, n); i < n; i = set.Next(i + 1, n)) {
     Component* c = components_[i];
     if (c && c->enableCalled_ && c->lateOrder_ == group && c->started_ && !c->IsDestroying() &&
         c->WantsLateUpdate() && c->IsActiveAndEnabled())
@@ -94,13 +98,27 @@ void Runtime::RemoveSystem(System* system) {
 }
 
 void Runtime::RunStarts() {
+  // The waiters left by the last call keep their place at the front. Until one of them is switched
+  // on they would only wait again, so the first pass looks at the entries queued after them alone.
+  size_t keep = waiterSwitchedOn_ ? 0 : std::min(startWaiting_, startQueue_.size());
+  size_t unmarked = keep;  // entries from here on are not marked as waiters
+  startWaiting_ = 0;
   // Starts may create components; those start in this same pass.
-  while (!startQueue_.empty()) {
+  while (startQueue_.size() > keep) {
     startScratch_.clear();
-    std::swap(startScratch_, startQueue_);
+    if (keep == 0) {
+      std::swap(startScratch_, startQueue_);
+      unmarked = 0;
+    } else {
+      startScratch_.insert(startScratch_.end(), startQueue_.begin() + static_cast<std::ptrdiff_t>(keep),
+                           startQueue_.end());
+      startQueue_.resize(keep);
+      keep = 0;
+    }
     bool progressed = false;
     for (Component* c : startScratch_) {
       if (!c) continue;
+      c->waitsToStart_ = false;
       if (c->IsDestroying()) {
         c->inStartQueue_ = false;
         continue;
@@ -116,6 +134,17 @@ void Runtime::RunStarts() {
     }
     if (!progressed) break;
   }
+  // No start ran in the last pass (or none is queued), so every entry left waits to be switched on.
+  for (size_t i = unmarked; i < startQueue_.size(); ++i)
+    if (startQueue_[i]) startQueue_[i]->waitsToStart_ = true;
+  startWaiting_ = startQueue_.size();
+  waiterSwitchedOn_ = false;
+}
+
+void Runtime::NoteSwitchedOn(Component* c) {
+  if (!c->waitsToStart_) return;
+  c->waitsToStart_ = false;
+  waiterSwitchedOn_ = true;
 }
 
 // ---- objects -------------------------------------------------------------------------------------
@@ -153,18 +182,25 @@ void Runtime::RegisterComponent(Component* c) {
   c->runtimeIndex_ = static_cast<uint32_t>(components_.size());
   c->lateOrder_ = c->LateUpdateOrder();
   components_.push_back(c);
+  for (IndexBits& set : runnable_) set.Grow(components_.size());
   ++liveComponents_;
   ++componentsMade_;
   c->inStartQueue_ = true;
   startQueue_.push_back(c);
 }
 
+void Runtime::NoteRunnable(const Component* c, bool on) {
+  if (c->runtimeIndex_ < components_.size() && components_[c->runtimeIndex_] == c)
+    runnable_[static_cast<int>(c->lateOrder_)].Set(c->runtimeIndex_, on);
+}
+
 void Runtime::CreateComponent(Component* c) {
   if (c->created_ || c->IsDestroying()) return;
   c->created_ = true;
+  NoteSwitchedOn(c);
   c->OnCreate();
   if (!c->IsDestroying() && c->enabled_ && !c->enableCalled_ && c->owner_->ActiveInHierarchy()) {
-    c->enableCalled_ = true;
+    c->SetEnableCalled(true);
     c->OnEnable();
   }
 }
@@ -204,7 +240,7 @@ void Runtime::RequestDestroy(Component* c) {
 
 void Runtime::TearDownComponent(Component* c) {
   if (c->enableCalled_) {
-    c->enableCalled_ = false;
+    c->SetEnableCalled(false);
     c->OnDisable();
   }
   StopRoutinesOf(c);
@@ -261,6 +297,7 @@ void Runtime::ProcessDestroyQueue() {
     CollectComponents(obj, freeScratch_);
     for (Component* c : freeScratch_) FreeComponent(c);
     std::unique_ptr<GameObject> owned = obj->DetachFromParent();
+    owned->RefreshActiveInHierarchy();  // a root now, as its destructors will find it
     owned.reset();
   }
 }
@@ -268,13 +305,20 @@ void Runtime::ProcessDestroyQueue() {
 void Runtime::CompactComponents() {
   if (!componentsDirty_) return;
   componentsDirty_ = false;
+  for (IndexBits& set : runnable_) set.Clear();
   size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r) {
-    if (!components_[r]) continue;
-    components_[r]->runtimeIndex_ = static_cast<uint32_t>(w);
-    components_[w++] = components_[r];
+    Component* c = components_[r];
+    if (!c) continue;
+    c->runtimeIndex_ = static_cast<uint32_t>(w);
+    if (c->enableCalled_) runnable_[static_cast<int>(c->lateOrder_)].Set(w, true);
+    components_[w++] = c;
   }
   components_.resize(w);
+  // The waiters at the front stay waiters; only the freed among them leave.
+  size_t waiting = 0;
+  for (size_t i = 0; i < startWaiting_ && i < startQueue_.size(); ++i) waiting += startQueue_[i] != nullptr;
+  startWaiting_ = waiting;
   startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/frame_time.h"
+#include "engine/core/index_bits.h"
 #include "engine/core/routine.h"
 
 namespace tw {
@@ -124,6 +125,11 @@ class Runtime {
   void FreeComponent(Component* c);
   void ProcessDestroyQueue();
   void CompactComponents();
+  // Keeps the frame loops' sets in step with a component's enableCalled_.
+  void NoteRunnable(const Component* c, bool on);
+  // `c` was created or enabled, or its object is now active in the hierarchy: if it waits to start,
+  // the next RunStarts must look at the waiters again.
+  void NoteSwitchedOn(Component* c);
 
   // Routines.
   RoutineId StartRoutine(Component* owner, Routine routine);
@@ -151,7 +157,14 @@ class Runtime {
   size_t liveComponents_ = 0;
   uint64_t componentsMade_ = 0;
   bool componentsDirty_ = false;
+  // Indices into components_ of those with OnEnable called and not undone, one set per late group:
+  // the frame loops visit only these and pass over parked copies without touching them.
+  IndexBits runnable_[2];
   std::vector<Component*> startQueue_;
+  // The first startWaiting_ entries of startQueue_ could not start at the end of the last
+  // RunStarts (each has waitsToStart_ set); until one of them is switched on, they still cannot.
+  size_t startWaiting_ = 0;
+  bool waiterSwitchedOn_ = false;
   std::vector<Component*> startScratch_;
   std::vector<Component*> batchCreate_;
   int batchDepth_ = 0;

@@ -1,0 +1,55 @@
+// A growable set of small indices kept as bits, for loops that must pass over most of a long list
+// without touching its entries (the runtime's frame loops over its components).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tw {
+
+class IndexBits {
+ public:
+  /// Makes room for indices below `count`, the new ones unset; allocates only when it grows.
+  void Grow(size_t count) {
+    const size_t words = (count + 63) / 64;
+    if (words > words_.size()) words_.resize(words, 0);
+  }
+  /// Unsets every index and keeps the room.
+  void Clear() {
+    for (uint64_t& w : words_) w = 0;
+  }
+  /// `i` must be below a count given to Grow.
+  void Set(size_t i, bool on) {
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    if (on)
+      words_[i >> 6] |= bit;
+    else
+      words_[i >> 6] &= ~bit;
+  }
+  bool Test(size_t i) const { return i >> 6 < words_.size() && (words_[i >> 6] >> (i & 63) & 1) != 0; }
+
+  /// The first index in [from, end) set in `a` or `b` (pass the same set twice for one), or `end`.
+  /// Reads the words afresh on every call, so a loop sees indices set while it runs.
+  static size_t NextInEither(const IndexBits& a, const IndexBits& b, size_t from, size_t end) {
+    while (from < end) {
+      const size_t w = from >> 6;
+      if (w >= a.words_.size() && w >= b.words_.size()) return end;
+      const uint64_t word = (a.Word(w) | b.Word(w)) >> (from & 63);
+      if (word != 0) {
+        const size_t at = from + static_cast<size_t>(std::countr_zero(word));
+        return at < end ? at : end;
+      }
+      from = (w + 1) * 64;
+    }
+    return end;
+  }
+  size_t Next(size_t from, size_t end) const { return NextInEither(*this, *this, from, end); }
+
+ private:
+  uint64_t Word(size_t w) const { return w < words_.size() ? words_[w] : 0; }
+  std::vector<uint64_t> words_;
+};
+
+}  // namespace tw
