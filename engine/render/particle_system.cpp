@@ -323,6 +323,8 @@ void ParticleSystem::ReadFields(const Fields& f) {
       if (burst.count < 0) b.Fail("count", "must not be negative");
       bursts.push_back(burst);
     }
+    // Sized with the copy, so that its first Play in a later frame allocates nothing.
+    burstFired_.assign(bursts.size(), 0);
   }
   f.ReadEnum(
       "shape", shape,

@@ -37,16 +37,22 @@ TweenRecord& TweenSystem::Record(uint32_t slot) { return chunks_[slot / kChunk][
 const TweenRecord& TweenSystem::Record(uint32_t slot) const { return chunks_[slot / kChunk][slot % kChunk]; }
 
 uint32_t TweenSystem::NewRecord() {
-  if (recordCount_ % kChunk == 0) chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+  if (recordCount_ % kChunk == 0) {
+    chunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+    // The lists of slots grow with the pool, in the frame that grows it anyway, so that freeing or
+    // starting every record later never reallocates them.
+    const size_t records = recordCount_ + kChunk;
+    active_.reserve(records);
+    pendingFree_.reserve(records);
+    freeScratch_.reserve(records);
+    free_.reserve(records);
+    spareEntries_.reserve(records);
+  }
   return recordCount_++;
 }
 
 void TweenSystem::Reserve(size_t count) {
   while (recordCount_ < count) free_.push_back(NewRecord());
-  active_.reserve(count);
-  pendingFree_.reserve(count);
-  freeScratch_.reserve(count);
-  free_.reserve(count);
 }
 
 bool TweenSystem::Alive(uint32_t slot, uint32_t generation) const {

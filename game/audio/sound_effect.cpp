@@ -29,6 +29,8 @@ void SoundEffect::ReadFields(const tw::Fields& f) {
   f.Read("sfxName", sfxName);
   f.Read("MinPitch", MinPitch);
   f.Read("MaxPitch", MaxPitch);
+  f.Read("voices", voices);
+  if (voices < 1 || voices > MaxVoices) f.Fail("voices", "an effect has 1 to 32 sources made at creation");
   std::vector<std::string> names;
   f.Read("audioClips", names);
   for (const std::string& n : names) audioClips.push_back(&tw::ClipLibrary::Get(n));
@@ -36,7 +38,7 @@ void SoundEffect::ReadFields(const tw::Fields& f) {
 
 void SoundEffect::OnCreate() {
   Volume = 1;
-  if (sources.empty()) AddSource();
+  while (sources.size() < static_cast<size_t>(voices)) AddSource();
   // Effects are short and played at any moment: their samples are made in the background now.
   for (const tw::AudioClip* c : audioClips) tw::ClipLibrary::Prepare(*c);
 }

@@ -17,6 +17,10 @@ class SoundEffect : public tw::Component {
   float MinPitch = 1;  ///< lowest pitch of a play (1 as recorded)
   float MaxPitch = 1;  ///< highest pitch of a play
   float Volume = 1;    ///< volume of every play; 1 again whenever the effect is created
+  /// Sources made at creation, 1 to MaxVoices: as many as the sound is heard overlapping itself, so
+  /// that its plays take no new source then; past them the pool still grows.
+  int voices = 1;
+  static constexpr int MaxVoices = 32;
 
   void ReadFields(const tw::Fields& f) override;
 

@@ -147,6 +147,7 @@ void Squid::CollectPickup(tw::GameObject& pickup) {
       if (PlayerEssence* essence = obj->GetComponent<PlayerEssence>()) essence->Recycle();
     } else {
       obj = playerEssenceType->Instantiate(at, 0, parent);
+      essencePool.NoteMade(*playerEssenceType);
     }
     obj->transform().SetPosition(at);
     if (PlayerEssence* essence = obj->GetComponent<PlayerEssence>()) {

@@ -16,6 +16,29 @@
 
 namespace tidewell {
 
+namespace {
+
+// What a reused copy needs reset, found afresh each time; the lists are filled once for every copy
+// as it is built, so that they already have the room when a copy is shown again.
+struct ResetLists {
+  std::vector<tw::Collider*> colliders;
+  std::vector<Respawnable*> respawnables;
+
+  void Gather(tw::GameObject& copy) {
+    colliders.clear();
+    respawnables.clear();
+    copy.GetComponentsInChildren<tw::Collider>(colliders, true);
+    copy.GetComponentsInChildren<Respawnable>(respawnables, true);
+  }
+};
+
+ResetLists& Scratch() {
+  thread_local ResetLists lists;
+  return lists;
+}
+
+}  // namespace
+
 void Spawner::ReadFields(const tw::Fields& fields) {
   fields.Read("template", templ);
   fields.Read("animationOffset", animationOffset);
@@ -87,6 +110,7 @@ Spawner::Kept* Spawner::Make(const tw::Prefab* what) {
   tw::GameObject* copy = what->Instantiate(&gameObject());
   copy->transform().SetLocalPosition({0, 0, 0});
   copy->transform().SetLocalAngle(0);
+  Scratch().Gather(*copy);
   *slot = {what, copy, false};
   return slot;
 }
@@ -116,14 +140,10 @@ tw::GameObject* Spawner::Place(const tw::Prefab* what) {
   gameObject().SetActive(true);
   if (reuse) {
     // Back as it was made: a collected pickup switched its collider off, enemies their triggers.
-    thread_local std::vector<tw::Collider*> colliders;
-    thread_local std::vector<Respawnable*> found;
-    colliders.clear();
-    found.clear();
-    copy->GetComponentsInChildren<tw::Collider>(colliders, true);
-    for (tw::Collider* c : colliders) c->SetEnabled(true);
-    copy->GetComponentsInChildren<Respawnable>(found, true);
-    for (Respawnable* r : found) r->OnRespawn();
+    ResetLists& lists = Scratch();
+    lists.Gather(*copy);
+    for (tw::Collider* c : lists.colliders) c->SetEnabled(true);
+    for (Respawnable* r : lists.respawnables) r->OnRespawn();
   }
   if (!animator) animator = gameObject().GetComponent<tw::Animator>();
   if (animator) {

@@ -1,6 +1,8 @@
-// The shelves are never trimmed: after the first pass through the levels every template has the
-// room it needs, and parking and taking only move handles.
+// The shelves are never trimmed and have room for every copy made: parking and taking only move
+// handles.
 #include "game/world/template_pool.h"
+
+#include <algorithm>
 
 #include "engine/core/game_object.h"
 
@@ -9,7 +11,7 @@ namespace tidewell {
 tw::GameObject* TemplatePool::Take(const tw::Prefab& tmpl, tw::GameObject* parent) {
   auto it = shelves_.find(&tmpl);
   if (it == shelves_.end()) return nullptr;
-  std::vector<tw::Ref<tw::GameObject>>& shelf = it->second;
+  std::vector<tw::Ref<tw::GameObject>>& shelf = it->second.parked;
   while (!shelf.empty()) {
     tw::GameObject* copy = shelf.back().Get();
     shelf.pop_back();
@@ -22,9 +24,7 @@ tw::GameObject* TemplatePool::Take(const tw::Prefab& tmpl, tw::GameObject* paren
 
 void TemplatePool::Park(const tw::Prefab& tmpl, tw::GameObject& copy) {
   copy.SetActive(false);
-  std::vector<tw::Ref<tw::GameObject>>& shelf = shelves_[&tmpl];
-  // Room for a few copies from the first, so that a template seen once parks its next copies freely.
-  if (shelf.capacity() == 0) shelf.reserve(8);
+  std::vector<tw::Ref<tw::GameObject>>& shelf = shelves_[&tmpl].parked;
   for (const tw::Ref<tw::GameObject>& parked : shelf)
     if (parked.Get() == &copy) return;
   shelf.emplace_back(&copy);
@@ -34,8 +34,19 @@ size_t TemplatePool::ParkedCount(const tw::Prefab& tmpl) const {
   auto it = shelves_.find(&tmpl);
   if (it == shelves_.end()) return 0;
   size_t n = 0;
-  for (const tw::Ref<tw::GameObject>& parked : it->second) n += parked.Get() != nullptr;
+  for (const tw::Ref<tw::GameObject>& parked : it->second.parked) n += parked.Get() != nullptr;
   return n;
+}
+
+void TemplatePool::NoteMade(const tw::Prefab& tmpl) {
+  Shelf& shelf = shelves_[&tmpl];
+  ++shelf.made;
+  if (shelf.parked.capacity() < shelf.made) shelf.parked.reserve(std::max<size_t>(8, shelf.made * 2));
+}
+
+size_t TemplatePool::MadeCount(const tw::Prefab& tmpl) const {
+  auto it = shelves_.find(&tmpl);
+  return it == shelves_.end() ? 0 : it->second.made;
 }
 
 }  // namespace tidewell

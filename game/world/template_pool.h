@@ -27,9 +27,18 @@ class TemplatePool {
   void Park(const tw::Prefab& tmpl, tw::GameObject& copy);
   /// Parked copies of `tmpl` still alive.
   size_t ParkedCount(const tw::Prefab& tmpl) const;
+  /// Tells the pool that a new copy of `tmpl` was built: its shelf gets room for every copy made, so
+  /// that parking never allocates (the frame that builds a copy allocates anyway).
+  void NoteMade(const tw::Prefab& tmpl);
+  /// Copies of `tmpl` reported by NoteMade.
+  size_t MadeCount(const tw::Prefab& tmpl) const;
 
  private:
-  std::unordered_map<const tw::Prefab*, std::vector<tw::Ref<tw::GameObject>>> shelves_;
+  struct Shelf {
+    std::vector<tw::Ref<tw::GameObject>> parked;
+    size_t made = 0;
+  };
+  std::unordered_map<const tw::Prefab*, Shelf> shelves_;
 };
 
 }  // namespace tidewell

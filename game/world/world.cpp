@@ -164,6 +164,7 @@ Level* World::TakeLevel(const tw::Prefab& tmpl) {
   }
   Level& level = tw::RequireComponent<Level>(*tmpl.Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject()));
   level.SetPool(&levelPool, &tmpl);
+  levelPool.NoteMade(tmpl);
   level.PrepareSpawners();
   return &level;
 }
