@@ -44,6 +44,7 @@ void Level::ReadFields(const tw::Fields& fields) {
 }
 
 void Level::OnCreate() {
+  created_ = true;
   cam = tw::Camera::Main();
   maxVersion = -1;
   spawners.clear();
@@ -66,9 +67,11 @@ void Level::Recycle() {
 }
 
 void Level::PrepareSpawners() {
-  std::vector<LevelSpawner*> found;
-  gameObject().GetComponentsInChildren<LevelSpawner>(found, true);
-  for (LevelSpawner* s : found) s->Prepare();
+  // Found here too, for a copy built ahead: its set-up later finds them again in the room made now.
+  spawners.clear();
+  gameObject().GetComponentsInChildren<LevelSpawner>(spawners, true);
+  activeEnemies.reserve(spawners.size());
+  for (LevelSpawner* s : spawners) s->Prepare();
 }
 
 void Level::DrawMirroring() {

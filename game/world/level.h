@@ -42,6 +42,8 @@ class Level : public tw::Component {
     pool_ = pool;
     source_ = source;
   }
+  /// Whether OnCreate ran: a copy built ahead and parked has not been set up yet.
+  bool Created() const { return created_; }
   /// A parked copy taken again: back to the state of a fresh copy (spawners off, not yet passed,
   /// mirroring drawn again, play area measured again). What the spawners made is reused by them.
   void Recycle();
@@ -93,6 +95,7 @@ class Level : public tw::Component {
   int xScale = 1;
   TemplatePool* pool_ = nullptr;
   const tw::Prefab* source_ = nullptr;
+  bool created_ = false;
 };
 
 }  // namespace tidewell

@@ -1,6 +1,8 @@
 // LevelGenerator: loads the templates the level table names and picks one per level.
 #include "game/world/level_generator.h"
 
+#include <algorithm>
+
 #include "game/world/level_sweep.h"
 
 #include "engine/content/content_error.h"
@@ -68,6 +70,21 @@ const tw::Prefab* LevelGenerator::GetLevel(int levelNr) const {
   if (!entry || entry->templates.empty()) return nullptr;
   const int count = static_cast<int>(entry->templates.size());
   return entry->templates[static_cast<size_t>(tw::Random::Range(0, count))];
+}
+
+int LevelGenerator::CopiesAtOnce(const tw::Prefab& tmpl, int window) const {
+  const auto names = [&](int nr) {
+    const Levels* entry = Range(nr);
+    return entry &&
+           std::find(entry->templates.begin(), entry->templates.end(), &tmpl) != entry->templates.end();
+  };
+  int most = 0;
+  for (int first = 0; first < 100; ++first) {
+    int n = 0;
+    for (int nr = first; nr < first + window && nr < 100; ++nr) n += names(nr);
+    most = std::max(most, n);
+  }
+  return most;
 }
 
 const tw::Prefab* LevelGenerator::GetEmptyLevel() const {

@@ -36,6 +36,10 @@ class LevelGenerator : public tw::Component {
   /// The entry of a level 0 to 99, or nullptr.
   const Levels* Range(int levelNr) const;
 
+  /// The most copies of `tmpl` alive at once when `window` consecutive levels are alive: the most
+  /// levels naming it among any `window` consecutive level numbers (0 when none names it).
+  int CopiesAtOnce(const tw::Prefab& tmpl, int window) const;
+
   /// Builds the tables from the level table and loads every template; also run by OnCreate.
   void Setup();
   /// The same from another table (tests); replaces what was set up before.

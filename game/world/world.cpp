@@ -18,6 +18,7 @@
 #include "game/world/camera_controller.h"
 #include "game/world/level.h"
 #include "game/world/level_generator.h"
+#include "game/world/level_sweep.h"
 #include "game/world/parallax_layer.h"
 #include "game/world/top.h"
 #include "game/world/world_manager.h"
@@ -77,6 +78,8 @@ void World::OnCreate() {
   lines.reserve(InitialLines * 2);
   for (int i = 0; i < InitialLines; ++i) GetUnusedLine(true);
   instantiatedlevels.reserve(16);
+  warmHolder = tw::GameObject::Create("WarmLevels", &self);
+  warmHolder->SetActive(false);
   ingame = false;
 }
 
@@ -159,7 +162,11 @@ Level* World::TakeLevel(const tw::Prefab& tmpl) {
     Level& level = tw::RequireComponent<Level>(*parked);
     parked->transform().SetLocalPosition(tw::Vec3{0, 0, 0});
     parked->transform().SetLocalAngle(0);
-    level.Recycle();
+    // A copy built ahead is set up now, as a new copy would be when made.
+    if (level.Created())
+      level.Recycle();
+    else
+      parked->SetActive(true);
     return &level;
   }
   Level& level = tw::RequireComponent<Level>(*tmpl.Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject()));
@@ -167,6 +174,27 @@ Level* World::TakeLevel(const tw::Prefab& tmpl) {
   levelPool.NoteMade(tmpl);
   level.PrepareSpawners();
   return &level;
+}
+
+void World::WarmLevels(int levelNr) {
+  const LevelGenerator::Levels* entry = levelGenerator->Range(levelNr);
+  // A level sweep plays one template everywhere: nothing to build ahead.
+  if (!entry || (CurrentLevelSweep() && CurrentLevelSweep()->level)) return;
+  for (const tw::Prefab* tmpl : entry->templates) {
+    if (!tmpl) continue;
+    const auto wanted = static_cast<size_t>(levelGenerator->CopiesAtOnce(*tmpl, LevelsAliveAtOnce));
+    while (levelPool.MadeCount(*tmpl) < wanted) {
+      // Under the switched-off holder nothing is set up (and no random number drawn) until taken.
+      tw::GameObject* copy = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, warmHolder);
+      copy->SetActive(false);
+      copy->SetParent(&gameObject(), false);
+      Level& level = tw::RequireComponent<Level>(*copy);
+      level.SetPool(&levelPool, tmpl);
+      levelPool.NoteMade(*tmpl);
+      level.PrepareSpawners();
+      levelPool.Park(*tmpl, *copy);
+    }
+  }
 }
 
 void World::OnTutorialEnded(float squidY) {
@@ -197,6 +225,7 @@ void World::BuildWorld(bool justAfterShortcut) {
                                  ? levelGenerator->GetEmptyLevel()
                                  : levelGenerator->GetLevel(nextLevelNr);
     Level* level = tmpl ? TakeLevel(*tmpl) : nullptr;
+    WarmLevels(nextLevelNr);
     if (level) {
       const float half = level->ActualHalfHeightPlayArea();
       const float centreY = lastLineY + half + unitsFromLineToLevel;

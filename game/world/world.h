@@ -102,6 +102,10 @@ class World : public tw::Component {
   float UnitsFromLineToLevel() const { return unitsFromLineToLevel; }
   float UnitsFromLevelToLine() const { return unitsFromLevelToLine; }
 
+  /// Levels alive at once (built ahead, in view, not yet retired; 9 at most seen in play): the
+  /// copies of a template built ahead cover it appearing that often in so many consecutive levels.
+  static constexpr int LevelsAliveAtOnce = 10;
+
   /// The run read for the level and loop count (tests; by default the run controller).
   void SetRun(const RunProgress* run) { runOverride = run; }
 
@@ -126,6 +130,9 @@ class World : public tw::Component {
   void DestroyLevels();
   /// A copy of the level template: a retired one made fresh again, else a new copy.
   Level* TakeLevel(const tw::Prefab& tmpl);
+  /// Builds ahead, switched off and parked, the copies that the templates of level `levelNr` can
+  /// need at once, so that a later loop, or another pick among them, builds none.
+  void WarmLevels(int levelNr);
 
   // Editor fields.
   const tw::Prefab* backgroundFab = nullptr;
@@ -151,7 +158,8 @@ class World : public tw::Component {
   Backdrop backdrop;
   float startCamMinY = 0;
   std::vector<Level*> instantiatedlevels;
-  TemplatePool levelPool;  // retired level copies, by template
+  TemplatePool levelPool;                // retired level copies, by template
+  tw::GameObject* warmHolder = nullptr;  // switched off: copies built ahead stay unset-up under it
   bool ingame = false;
   float lastLineY = 0;
   int nextLevelNr = 0;

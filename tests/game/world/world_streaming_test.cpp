@@ -177,7 +177,10 @@ TEST_F(WorldStreamingTest, PassedLevelsComeBackFromThePoolAsFreshCopies) {
   EXPECT_LT(made.size(), static_cast<size_t>(world->NextLevelNr()) / 2);
   size_t copies = 0;
   for (size_t i = 0; i < game->ChildCount(); ++i) copies += game->Child(i)->GetComponent<Level>() ? 1 : 0;
-  EXPECT_EQ(copies, made.size());
+  // The copies seen in use, and those built ahead: as many as can be alive at once of a template
+  // that every level names.
+  EXPECT_GE(copies, made.size());
+  EXPECT_EQ(copies, static_cast<size_t>(World::LevelsAliveAtOnce));
 }
 
 TEST_F(WorldStreamingTest, ALevelIsRetiredThreeUnitsAfterTheViewPassedItsTop) {
