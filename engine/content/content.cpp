@@ -55,7 +55,9 @@ const nlohmann::json& Content::Json(std::string_view resourcePath) {
   buf << in.rdbuf();
   auto parsed = std::make_unique<nlohmann::json>();
   try {
-    *parsed = nlohmann::json::parse(buf.str(), nullptr, true, /*ignore_comments=*/true);
+    // Text parsed as a string_view, as every reader does: one copy of the parser in the game.
+    const std::string text = buf.str();
+    *parsed = nlohmann::json::parse(std::string_view(text), nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
   }

@@ -91,7 +91,8 @@ void DesktopGameService::Load() {
   unlocked_.clear();
   std::string text;
   if (ReadWholeFile(path_, text, MaxFileBytes) != ReadFileResult::Ok) return;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json doc =
+      nlohmann::json::parse(std::string_view(text), nullptr, /*allow_exceptions=*/false);
   bool good = doc.is_object() && doc.value("format", "") == Format;
   if (good) {
     const auto boards = doc.find("leaderboards");

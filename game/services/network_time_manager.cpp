@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -75,7 +77,11 @@ std::optional<tw::DateTime> QueryTimeServer(const TimeServer& server) {
 std::optional<std::string> ReadTimeServerHost(const std::filesystem::path& settingsFile) {
   std::ifstream in(settingsFile, std::ios::binary);
   if (!in) return std::nullopt;
-  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string whole = text.str();
+  const nlohmann::json settings =
+      nlohmann::json::parse(std::string_view(whole), nullptr, /*allow_exceptions=*/false);
   if (!settings.is_object()) return std::nullopt;
   const auto host = settings.find("timeServerHost");
   if (host == settings.end() || !host->is_string() || host->get_ref<const std::string&>().empty()) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
+#include <string_view>
 
 #include "engine/content/content.h"
 #include "engine/platform/ad_network.h"
@@ -39,7 +41,11 @@ ServiceSettings ServiceSettings::Read(const std::filesystem::path& settingsFile)
   ServiceSettings s;
   std::ifstream in(settingsFile, std::ios::binary);
   if (!in) return s;
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string whole = text.str();
+  const nlohmann::json doc =
+      nlohmann::json::parse(std::string_view(whole), nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return s;
   s.adAppKey = Checked(doc, "adAppKey", tw::IsValidAdAppKey);
   s.androidPackageName = Checked(doc, "androidPackageName", tw::IsValidPackageName);
