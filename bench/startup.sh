@@ -3,13 +3,15 @@
 # frames): the median time to the first presented frame of each, their ratio, and both memory peaks.
 # Both run with SDL's disk audio driver (the mix goes to /dev/null in real time), so that the game
 # opens a sound device and renders its music as it would on a phone; the script stops if it did not.
+# Five seconds of game leave the low-priority clip worker time for the first minute's music even on
+# a busy machine.
 # Usage: bench/startup.sh [runs]   (BUILD_DIR, JOBS and FRAMES override the defaults)
 # Without a display it starts itself again under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD_DIR:-build}
 RUNS=${1:-7}
-FRAMES=${FRAMES:-180}
+FRAMES=${FRAMES:-300}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${TW_STARTUP_UNDER_XVFB:-}" ]; then
   export TW_STARTUP_UNDER_XVFB=1

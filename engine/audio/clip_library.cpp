@@ -1,6 +1,7 @@
 // The clip cache: one clip per recipe, its samples rendered where the output wants them.
 #include "engine/audio/clip_library.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,17 @@ std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& Clips() {
   return *clips;
 }
 
+// Clips on their way out (game thread); fixed, so that a frame that releases never allocates.
+struct Releases {
+  std::array<const AudioClip*, 32> clips{};
+  size_t count = 0;
+};
+
+Releases& Pending() {
+  static Releases releases;
+  return releases;
+}
+
 }  // namespace
 
 const AudioClip& ClipLibrary::Get(std::string_view name) {
@@ -35,11 +47,37 @@ const AudioClip& ClipLibrary::Get(std::string_view name) {
 
 void ClipLibrary::Prepare(const AudioClip& clip) {
   AudioOutput& out = AudioOutput::Current();
-  if (!out.WantsSamples() || clip.Ready()) return;
+  if (!out.WantsSamples()) return;
+  // Both keep a clip that is being given back.
   if (out.Offline()) {
     clip.RenderNow();
   } else if (clip.TakeRequest()) {
     RenderInBackground(clip);
+  }
+}
+
+void ClipLibrary::Release(const AudioClip& clip) {
+#ifndef __EMSCRIPTEN__
+  // Mixing offline renders in the very frame that plays a clip again: keep what was made.
+  if (AudioOutput::Current().Offline()) return;
+  Releases& r = Pending();
+  if (r.count == r.clips.size()) return;  // more than there are pieces of music: keep it
+  if (clip.BeginRelease(AudioOutput::Current().GetMixer().SamplesMixed())) r.clips[r.count++] = &clip;
+#else
+  (void)clip;
+#endif
+}
+
+void ClipLibrary::Collect() {
+  Releases& r = Pending();
+  if (r.count == 0) return;
+  const int64_t clock = AudioOutput::Current().GetMixer().SamplesMixed();
+  for (size_t i = 0; i < r.count;) {
+    if (r.clips[i]->AdvanceRelease(clock)) {
+      r.clips[i] = r.clips[--r.count];
+    } else {
+      ++i;
+    }
   }
 }
 

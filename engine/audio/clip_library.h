@@ -17,6 +17,13 @@ class ClipLibrary {
   /// Asks the worker to render `clip` soon, in the order asked, when the current output wants
   /// samples at all; offline outputs render it now. Cheap once the clip was asked for.
   static void Prepare(const AudioClip& clip);
+  /// Gives the samples of `clip` back once no play can still read them (a voice still on it goes
+  /// silent); asked for again, it renders again. For music that will not play for a while. Cheap
+  /// when it holds none. Offline outputs and the browser build keep everything (rendering there
+  /// costs frames).
+  static void Release(const AudioClip& clip);
+  /// Moves releases on as the audio clock passes (each frame, game thread).
+  static void Collect();
   /// Blocks until every clip asked for so far is rendered (tests, recordings).
   static void WaitForWorker();
   /// Every recipe under content/Sounds, rendered now on this thread (benchmarks: a run then never

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/content/fields.h"
@@ -85,8 +86,8 @@ float Instrument::Length(float gate) const {
   return len;
 }
 
-void Instrument::Render(std::vector<float>& out, int rate, int64_t start, float freq, float gate,
-                        float velocity, uint32_t seed) const {
+void Instrument::Render(std::span<float> out, int rate, int64_t start, float freq, float gate, float velocity,
+                        uint32_t seed) const {
   if (fixed > 0) freq = fixed;
   if (!(freq > 0)) freq = 261.63f;  // "x" on a pitched instrument: middle C
   const float fs = static_cast<float>(rate);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/audio/synth_dsp.h"
@@ -43,7 +44,7 @@ struct Instrument {
   static Instrument Read(const Fields& f);
   /// Adds one note to `out` (mono, `rate` frames per second) from frame `start`: `freq` Hz, held
   /// for `gate` seconds, at `velocity` (0..1). `seed` varies the noise between notes.
-  void Render(std::vector<float>& out, int rate, int64_t start, float freq, float gate, float velocity,
+  void Render(std::span<float> out, int rate, int64_t start, float freq, float gate, float velocity,
               uint32_t seed) const;
   /// Seconds a note held for `gate` seconds sounds.
   float Length(float gate) const;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/instrument.h"
+#include "engine/audio/pcm_buffer.h"
 #include "engine/audio/sequencer.h"
 #include "engine/audio/synth_effects.h"
 #include "engine/content/content_error.h"
@@ -113,9 +115,10 @@ Recipe Read(const Fields& f) {
   return r;
 }
 
-std::vector<int16_t> Render(const Recipe& r) {
+PcmBuffer Render(const Recipe& r) {
   const int64_t tailFrames = static_cast<int64_t>(r.tail * r.rate);
-  std::vector<float> buf(static_cast<size_t>(r.frames + tailFrames), 0.0f);
+  PcmBuffer block = PcmBuffer::Floats(static_cast<size_t>(r.frames + tailFrames));
+  const std::span<float> buf = block.FloatView();
   uint32_t seed = 1;
   for (const NoteEvent& e : r.notes) {
     const Instrument& in = r.instruments[static_cast<size_t>(e.instrument)];
@@ -139,29 +142,27 @@ std::vector<int16_t> Render(const Recipe& r) {
     for (int64_t i = 0; i < tailFrames; ++i)
       buf[static_cast<size_t>(i % r.frames)] += buf[static_cast<size_t>(r.frames + i)];
   }
-  buf.resize(static_cast<size_t>(r.frames));
+  const std::span<float> clip = buf.first(static_cast<size_t>(r.frames));
   if (!r.loop) {
     // A few milliseconds of fade so a cut-off tail never clicks.
     const int64_t fade = std::min<int64_t>(r.frames, r.rate / 200);
     for (int64_t i = 0; i < fade; ++i)
-      buf[static_cast<size_t>(r.frames - 1 - i)] *= static_cast<float>(i) / static_cast<float>(fade);
+      clip[static_cast<size_t>(r.frames - 1 - i)] *= static_cast<float>(i) / static_cast<float>(fade);
   }
 
   float peak = 0;
   double energy = 0;
-  for (float x : buf) {
+  for (float x : clip) {
     peak = std::max(peak, std::fabs(x));
     energy += static_cast<double>(x) * x;
   }
   float scale = peak > 0 ? r.peak / peak : 0;
   if (r.loudness > 0 && energy > 0) {
-    float rms = static_cast<float>(std::sqrt(energy / static_cast<double>(buf.size())));
+    float rms = static_cast<float>(std::sqrt(energy / static_cast<double>(clip.size())));
     scale = std::min(scale, r.loudness / rms);
   }
-  std::vector<int16_t> out(buf.size());
-  for (size_t i = 0; i < buf.size(); ++i)
-    out[i] = static_cast<int16_t>(std::lround(std::clamp(buf[i] * scale, -1.0f, 1.0f) * 32767.0f));
-  return out;
+  block.Quantize(clip.size(), scale);
+  return block;
 }
 
 }  // namespace

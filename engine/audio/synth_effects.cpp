@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/content/fields.h"
@@ -43,7 +44,7 @@ struct Allpass {
   }
 };
 
-void Reverb(std::vector<float>& buf, int rate, float size, float damping, float mix) {
+void Reverb(std::span<float> buf, int rate, float size, float damping, float mix) {
   // Delay lengths in samples at 44.1 kHz, mutually prime so their echoes do not pile up.
   constexpr std::array<int, 8> CombLengths = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
   constexpr std::array<int, 4> AllpassLengths = {556, 441, 341, 225};
@@ -66,7 +67,7 @@ void Reverb(std::vector<float>& buf, int rate, float size, float damping, float 
   }
 }
 
-void Delay(std::vector<float>& buf, int rate, float time, float feedback, float damping, float mix) {
+void Delay(std::span<float> buf, int rate, float time, float feedback, float damping, float mix) {
   size_t n = static_cast<size_t>(std::max(1.0f, time * static_cast<float>(rate)));
   std::vector<float> line(n, 0.0f);
   size_t pos = 0;
@@ -120,7 +121,7 @@ SynthEffect SynthEffect::Read(const Fields& f, double beatSeconds) {
   return e;
 }
 
-void SynthEffect::Apply(std::vector<float>& buffer, int rate) const {
+void SynthEffect::Apply(std::span<float> buffer, int rate) const {
   switch (type) {
     case Type::Delay: Delay(buffer, rate, time, feedback, damping, mix); break;
     case Type::Reverb: Reverb(buffer, rate, size, damping, mix); break;

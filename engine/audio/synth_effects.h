@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/audio/synth_dsp.h"
@@ -24,7 +25,7 @@ struct SynthEffect {
 
   /// Reads an effect record; `beatSeconds` turns a "beats" delay into seconds (0: no tempo).
   static SynthEffect Read(const Fields& f, double beatSeconds);
-  void Apply(std::vector<float>& buffer, int rate) const;
+  void Apply(std::span<float> buffer, int rate) const;
 };
 
 }  // namespace tw

@@ -185,22 +185,59 @@ void SoundManager::OnBreakThrough(int nextLevel, int newgameplus, int breakState
     }
     currentWorld = w;
     // The next world's music is rendered in the background while this one plays.
-    const tw::AudioClip* ahead[] = {nullptr,     musicWorld2, musicWorld3,
-                                    musicWorld4, musicWorld5, musicBreakSurface};
-    if (w >= 1 && w <= 5) {
-      if (w == 1 && musicBreakWorld2) tw::ClipLibrary::Prepare(*musicBreakWorld2);
-      if (ahead[w]) tw::ClipLibrary::Prepare(*ahead[w]);
-      if (w == 5) {
-        for (const tw::AudioClip* c : {musicSurface, musicBreakSurfaceReenter})
-          if (c) tw::ClipLibrary::Prepare(*c);
-      }
-    }
+    for (const tw::AudioClip* c : MusicAhead(w))
+      if (c) tw::ClipLibrary::Prepare(*c);
+    ReleaseMusicAwayFrom(w, newgameplus);
   }
   switch (breakState) {
     case 0: PlaySoundEffect("break_perfect"); break;
     case 1: PlaySoundEffect("break_standard"); break;
     default: PlaySoundEffect("break_graze"); break;
   }
+}
+
+SoundManager::MusicSet SoundManager::MusicOf(int w, int newgameplus) const {
+  switch (w) {
+    case 1:
+      if (newgameplus > 0) return {musicBreakSurface, musicSurface, musicBreakSurfaceReenter};
+      return {musicBreakWorld1, musicWorld1};
+    case 2: return {musicBreakWorld2, musicWorld2};
+    case 3: return {musicWorld3};
+    case 4: return {musicWorld4};
+    case 5: return {musicWorld5};
+    default: return {};
+  }
+}
+
+SoundManager::MusicSet SoundManager::MusicAhead(int w) const {
+  switch (w) {
+    case 1: return {musicBreakWorld2, musicWorld2};
+    case 2: return {musicWorld3};
+    case 3: return {musicWorld4};
+    case 4: return {musicWorld5};
+    case 5: return {musicBreakSurface, musicSurface, musicBreakSurfaceReenter};
+    default: return {};
+  }
+}
+
+void SoundManager::ReleaseMusicAwayFrom(int w, int newgameplus) {
+  const MusicSet kept[] = {
+      {ambience}, MusicOf(1, 0), MusicOf(1, newgameplus), MusicOf(w, newgameplus), MusicAhead(w)};
+  const tw::AudioClip* all[] = {
+      musicBreakWorld1, musicWorld1, musicBreakWorld2, musicWorld2,       musicWorld3,
+      musicWorld4,      musicWorld5, musicSurface,     musicBreakSurface, musicBreakSurfaceReenter,
+      ambience};
+  for (const tw::AudioClip* c : all) {
+    if (!c) continue;
+    bool keep = false;
+    for (const MusicSet& set : kept) keep = keep || std::find(set.begin(), set.end(), c) != set.end();
+    if (!keep) tw::ClipLibrary::Release(*c);
+  }
+}
+
+void SoundManager::PrepareWorldOf(int level, int newgameplus) {
+  for (const tw::AudioClip* c : MusicOf(WorldOf(level), newgameplus))
+    if (c) tw::ClipLibrary::Prepare(*c);
 }
 
 void SoundManager::OnReenter() {

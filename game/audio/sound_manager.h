@@ -9,6 +9,7 @@
 // brings the ambience back at full volume. Fades run on frame time, not on the "Game" clock.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ class SoundManager : public tw::Service<SoundManager> {
   /// A line was broken: the level entered, the loop count, the break (0 perfect, 1 standard,
   /// 2 and 3 grazes). Chooses the music, then plays the break's sound.
   void OnBreakThrough(int nextLevel, int newgameplus, int breakState);
+  /// A shortcut leads to `level`: the music of its world is rendered now, while the squid travels.
+  void PrepareWorldOf(int level, int newgameplus);
   /// The player dives back from the surface: the silent re-entry stream becomes the music.
   void OnReenter();
   /// The run ended: the music fades out, the ambience comes back.
@@ -91,6 +94,13 @@ class SoundManager : public tw::Service<SoundManager> {
  private:
   orvel::audio::SoundStream* MakeStream(const char* name, std::initializer_list<const tw::AudioClip*> clips);
   void FadeOut(orvel::audio::SoundStream* stream, float seconds, bool clearCurrent);
+  using MusicSet = std::array<const tw::AudioClip*, 4>;
+  // The music world `w` plays, and what the world after it needs first (nullptr: none).
+  MusicSet MusicOf(int w, int newgameplus) const;
+  MusicSet MusicAhead(int w) const;
+  // Gives back the music that cannot play soon: all but the ambience, the start of a run, this
+  // world's and the next one's.
+  void ReleaseMusicAwayFrom(int w, int newgameplus);
 
   const tw::AudioClip *musicBreakWorld1 = nullptr, *musicWorld1 = nullptr, *musicBreakWorld2 = nullptr,
                       *musicWorld2 = nullptr, *musicWorld3 = nullptr, *musicWorld4 = nullptr,

@@ -285,6 +285,7 @@ void Game::OnSurfaceLevelReenter() {
 
 void Game::OnShortcutTaken(int destinationLevel) {
   currentLevel = destinationLevel - 1;
+  if (SoundManager* sm = SoundManager::Instance()) sm->PrepareWorldOf(destinationLevel, newGamePlus);
   if (world) world->OnShortcutTaken(destinationLevel);
   DisallowInput();
 }

@@ -1,12 +1,16 @@
 // The music table played through the real scenes: which stream sounds after which event, the
 // ambience fades, the sound's switch across a restart, and the pause when the window goes away.
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_library.h"
 #include "engine/platform/window.h"
 #include "game/audio/sound_effect.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/sound_stream.h"
 #include "game/util/manual_pause.h"
 #include "tests/scenarios/scenario_fixture.h"
+#include "tests/support/device_audio_output.h"
 
 namespace tidewell::testing {
 namespace {
@@ -113,6 +117,43 @@ TEST_F(MusicTest, AGameOverDuringTheAmbienceFadeLeavesTheAmbienceFullAndFadesThe
   EXPECT_FALSE(Playing("World1"));
   EXPECT_EQ(sound().CurrentStream(), nullptr);
   EXPECT_EQ(sound().CurrentWorld(), -45);
+}
+
+TEST_F(MusicTest, OnlyTheMusicThatMayPlaySoonStaysRenderedAndAShortcutRendersItsWorldAgain) {
+  // A device-like output (clips render on the worker); it must outlive every source.
+  static auto* out = new tw::testing::DeviceAudioOutput;
+  tw::AudioOutput::SetCurrent(out);
+  BootAndStart({.bestLevel = 10});
+  auto held = [](const char* name) { return tw::ClipLibrary::Get(name).Ready(); };
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      tw::ClipLibrary::WaitForWorker();
+      out->Mix(800);
+      Step(1);
+    }
+  };
+  for (int level : {0, 20, 40}) {
+    sound().OnBreakThrough(level, 0, 0);
+    frames(10);
+  }
+  for (const char* name :
+       {"Music/Ambience", "Music/World1_Break", "Music/World1", "Music/World3", "Music/World4"})
+    EXPECT_TRUE(held(name)) << name << ": the start of every run, this world and the next";
+  for (const char* name : {"Music/World2_Break", "Music/World2"}) EXPECT_FALSE(held(name)) << name;
+
+  // After a game over, a shortcut to world 2: its music is made while the squid travels.
+  sound().OnGameOver();
+  sound().PrepareWorldOf(20, 0);
+  tw::ClipLibrary::WaitForWorker();
+  EXPECT_TRUE(held("Music/World2_Break"));
+  EXPECT_TRUE(held("Music/World2"));
+  sound().OnBreakThrough(20, 0, 0);
+  frames(10);
+  EXPECT_TRUE(Playing("World2"));
+  EXPECT_TRUE(held("Music/World2_Break"));
+  EXPECT_TRUE(held("Music/World3")) << "the world ahead";
+  EXPECT_FALSE(held("Music/World4"));
+  tw::AudioOutput::SetCurrent(nullptr);
 }
 
 TEST_F(MusicTest, MuteSurvivesARestartAndAResumeWhileMutedStaysSilent) {
