@@ -47,6 +47,13 @@ struct Answers {
     }
   }
 
+  /// The first time a class meets this target: ask dynamic_cast, and remember.
+  [[gnu::noinline]] static T* Learn(Component* c, const std::type_info* type) {
+    T* t = dynamic_cast<T*>(c);
+    Remember(type, t != nullptr);
+    return t;
+  }
+
   static inline std::atomic<uintptr_t> slots[Slots]{};
 };
 
@@ -55,7 +62,7 @@ struct Answers {
 /// Exactly dynamic_cast<T*>(c) (nullptr for a null c), cheaper when it fails. Only a component's
 /// concrete class decides the answer, so it is asked once per class and target.
 template <class T>
-T* ComponentCast(Component* c) {
+[[gnu::always_inline]] inline T* ComponentCast(Component* c) {
   if constexpr (std::is_base_of_v<T, Component>) {
     return c;
   } else {
@@ -69,9 +76,7 @@ T* ComponentCast(Component* c) {
       case A::Known::Yes: return dynamic_cast<T*>(c);
       case A::Known::Unknown: break;
     }
-    T* t = dynamic_cast<T*>(c);
-    A::Remember(type, t != nullptr);
-    return t;
+    return A::Learn(c, type);
   }
 }
 

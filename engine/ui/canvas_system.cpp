@@ -112,7 +112,11 @@ CanvasView CanvasSystem::View() const {
 void CanvasSystem::WalkCanvas(Canvas& c, Walk mode) {
   GameObject& g = c.gameObject();
   if (!g.ActiveInHierarchy()) return;
-  if (mode == Walk::Layout) c.Place(view_);
+  if (mode == Walk::Layout) {
+    c.Place(view_);
+    LayoutObject(g, c, nullptr);
+    return;
+  }
   Affine parentToWorld = g.Parent() ? g.Parent()->transform().LocalToWorld() : Affine{};
   Affine toScreen = c.WorldToScreen() * parentToWorld;
   // Glyph sizes follow the canvas, not an element's own (often animated) scale.
@@ -122,16 +126,34 @@ void CanvasSystem::WalkCanvas(Canvas& c, Walk mode) {
   WalkObject(g, c, toScreen, nullptr, mode);
 }
 
+void CanvasSystem::LayoutObject(GameObject& g, Canvas& canvas, const UiRect* parentRect) {
+  if (!g.ActiveSelf()) return;
+  const bool root = &g == &canvas.gameObject();
+  if (!root && g.GetComponent<Canvas>()) return;  // laid out as a canvas of its own
+  RectTransform* rt = g.GetComponent<RectTransform>();
+  // Below the root the parent's rectangle is at hand; the root's parent lies outside the canvas.
+  UiRect rect;
+  if (rt) {
+    if (root) {
+      rt->ApplyLayout();
+      rect = rt->Rect();
+    } else {
+      rt->ApplyLayoutWithin(parentRect);
+      rect = rt->RectWithin(parentRect);
+    }
+  }
+  for (size_t i = 0; i < g.ChildCount(); ++i) LayoutObject(*g.Child(i), canvas, rt ? &rect : nullptr);
+}
+
 void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& parentToScreen,
                               const ClipRect* clip, Walk mode) {
   if (!g.ActiveSelf()) return;
   if (&g != &canvas.gameObject() && g.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
   RectTransform* rt = g.GetComponent<RectTransform>();
-  if (rt && mode == Walk::Layout) rt->ApplyLayout();
   const Transform& t = g.transform();
   Affine toScreen = parentToScreen * Affine::Trs(t.localPosition.xy(), t.localAngle, t.localScale.xy());
 
-  if (rt && mode != Walk::Layout) {
+  if (rt) {
     for (const auto& comp : g.Components()) {
       auto* graphic = ComponentCast<Graphic>(comp.get());
       if (!graphic || !graphic->Enabled() || graphic->IsDestroying()) continue;
@@ -149,7 +171,7 @@ void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& paren
 
   ClipRect childClip;
   const ClipRect* inner = clip;
-  bool masked = rt && mode != Walk::Layout && g.GetComponent<RectMask>();
+  bool masked = rt && g.GetComponent<RectMask>();
   if (masked) {
     childClip = ScreenBounds(toScreen, rt->Rect());
     if (clip) childClip = Intersect(childClip, *clip);

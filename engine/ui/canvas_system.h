@@ -18,6 +18,7 @@ namespace tw {
 class Component;
 class GameObject;
 class Graphic;
+struct UiRect;
 
 /// One per Runtime; it adds itself to the render phase and to the render overlays when made, and
 /// leaves both when destroyed. Canvases made before it are taken over.
@@ -75,6 +76,9 @@ class CanvasSystem final : public System, public RenderOverlay {
   void ScanScene(GameObject* g);
   enum class Walk : uint8_t { Layout, Draw, Raycast };
   void WalkCanvas(Canvas& c, Walk mode);
+  // Layout writes local positions only, top down, handing each element its parent's rectangle.
+  void LayoutObject(GameObject& g, Canvas& c, const UiRect* parentRect);
+  // Draw and Raycast, with the element's parent's mapping to the screen and the masks' clip.
   void WalkObject(GameObject& g, Canvas& c, const Affine& toScreen, const ClipRect* clip, Walk mode);
   void LayoutOncePerFrame();
   void DrawCanvases(DrawList& list);

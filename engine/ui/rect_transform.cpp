@@ -14,13 +14,18 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 UiRect RectTransform::Rect() const {
+  if (drivenByCanvas_) return RectWithin(nullptr);
+  const RectTransform* parent = ParentRect();
+  if (!parent) return RectWithin(nullptr);
+  const UiRect pr = parent->Rect();
+  return RectWithin(&pr);
+}
+
+UiRect RectTransform::RectWithin(const UiRect* parentRect) const {
   Vec2 size = sizeDelta;
-  if (!drivenByCanvas_) {
-    if (const RectTransform* parent = ParentRect()) {
-      Vec2 ps = parent->Size();
-      size += Vec2{(anchorMax.x - anchorMin.x) * ps.x, (anchorMax.y - anchorMin.y) * ps.y};
-    }
-  }
+  if (!drivenByCanvas_ && parentRect)
+    size += Vec2{(anchorMax.x - anchorMin.x) * parentRect->width,
+                 (anchorMax.y - anchorMin.y) * parentRect->height};
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -40,8 +45,12 @@ void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float size) {
 }
 
 Vec2 RectTransform::LayoutLocalPosition() const {
-  UiRect pr;
-  if (const RectTransform* parent = ParentRect()) pr = parent->Rect();
+  const RectTransform* parent = ParentRect();
+  if (!parent) return LayoutLocalPositionWithin(UiRect{});
+  return LayoutLocalPositionWithin(parent->Rect());
+}
+
+Vec2 RectTransform::LayoutLocalPositionWithin(const UiRect& pr) const {
   Vec2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
   Vec2 hi{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
   Vec2 ref{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
@@ -50,10 +59,18 @@ Vec2 RectTransform::LayoutLocalPosition() const {
 
 void RectTransform::ApplyLayout() {
   if (drivenByCanvas_) return;
+  const RectTransform* parent = ParentRect();
+  if (!parent) return ApplyLayoutWithin(nullptr);
+  const UiRect pr = parent->Rect();
+  ApplyLayoutWithin(&pr);
+}
+
+void RectTransform::ApplyLayoutWithin(const UiRect* parentRect) {
+  if (drivenByCanvas_) return;
   Vec3& lp = transform().localPosition;
   // Someone moved the Transform since the last layout: keep that move as a change of position.
   if (wrote_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vec2{lp.x, lp.y} - written_;
-  Vec2 p = LayoutLocalPosition();
+  Vec2 p = LayoutLocalPositionWithin(parentRect ? *parentRect : UiRect{});
   lp.x = p.x;
   lp.y = p.y;
   written_ = p;

@@ -41,6 +41,9 @@ class RectTransform : public Component {
 
   /// The local rectangle (around the pivot), from the parent chain's sizes as they are now.
   UiRect Rect() const;
+  /// Rect() when the parent's is known: `parentRect` is the parent's Rect(), nullptr when the
+  /// parent has no RectTransform. A walk down the tree saves climbing the chain at every element.
+  UiRect RectWithin(const UiRect* parentRect) const;
   Vec2 Size() const { return Rect().Size(); }
   /// Sets sizeDelta so that the size becomes `size` under the present anchors and parent.
   void SetSize(Vec2 size);
@@ -53,6 +56,8 @@ class RectTransform : public Component {
   Vec2 LayoutLocalPosition() const;
   /// Writes the local position from the anchors (after taking over a moved local position).
   void ApplyLayout();
+  /// ApplyLayout with the parent's Rect() known (nullptr: the parent has no RectTransform).
+  void ApplyLayoutWithin(const UiRect* parentRect);
   /// ApplyLayout on every RectTransform from the top of this chain down to this one.
   void ApplyLayoutChain();
 
@@ -71,6 +76,7 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
+  Vec2 LayoutLocalPositionWithin(const UiRect& parentRect) const;
   bool drivenByCanvas_ = false;  // a canvas root: the Canvas places and sizes it
   bool wrote_ = false;           // the layout wrote the local position at least once
   Vec2 written_{0, 0};           // what it wrote

@@ -121,4 +121,31 @@ TEST_F(RectTransformCorners, SizeFollowsStretchedAnchorsAndSetSize) {
   EXPECT_EQ(rect->sizeDelta, (Vec2{-580, 100}));
 }
 
+TEST_F(RectTransformCorners, TheCanvasLayoutPlacesEveryElementAsItsOwnChainWould) {
+  tw::Canvas* canvas = MakeCanvas();
+  tw::GameObject* root = &canvas->gameObject();
+  // Stretched levels whose sizes depend on every parent above, a plain object in between (its
+  // children have no parent rectangle), and a nested canvas placed from its parents.
+  tw::GameObject* panel =
+      Element("Panel", root, {0.1f, 0.2f}, {0.9f, 0.7f}, {0.3f, 0.6f}, {7, -3}, {-20, 10});
+  tw::GameObject* strip = Element("Strip", panel, {0, 0.25f}, {1, 0.75f}, {0, 1}, {5, 5}, {-10, 0});
+  tw::GameObject* cell = Element("Cell", strip, {0.5f, 0}, {0.75f, 1}, {1, 0}, {-2, 3}, {4, -6});
+  tw::GameObject* plain = tw::GameObject::Create("Plain", cell);
+  tw::GameObject* loose = Element("Loose", plain, {0.2f, 0.2f}, {0.8f, 0.9f}, {0.5f, 0.5f}, {1, 2}, {30, 40});
+  tw::GameObject* nestedRoot = Element("Nested", strip, {0, 0}, {1, 1}, {0.5f, 0.5f}, {9, 9}, {-4, -4});
+  nestedRoot->AddComponent<tw::Canvas>();
+  tw::GameObject* inNested = Element("InNested", nestedRoot, {0.25f, 0}, {1, 0.5f}, {0, 0}, {3, 1}, {2, 2});
+  const tw::GameObject* elements[] = {panel, strip, cell, loose, nestedRoot, inNested};
+  for (int w : {540, 1080}) {
+    view = tw::CanvasView::Screen(w, 960);
+    system.Layout();
+    for (const tw::GameObject* g : elements) {
+      const tw::RectTransform* rect = g->GetComponent<tw::RectTransform>();
+      const Vec2 expected = rect->LayoutLocalPosition();
+      EXPECT_EQ(g->transform().localPosition.x, expected.x) << g->Name() << " on " << w;
+      EXPECT_EQ(g->transform().localPosition.y, expected.y) << g->Name() << " on " << w;
+    }
+  }
+}
+
 }  // namespace
