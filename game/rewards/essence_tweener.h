@@ -45,7 +45,9 @@ class EssenceTweener final : public tw::Service<EssenceTweener> {
  public:
   static constexpr float FlightDuration = UiEssence::Duration;  ///< seconds
   static constexpr float PostDelay = UiEssence::PostDelay;      ///< seconds after the flight before it counts
-  static constexpr int WarmFlights = 96;                        ///< pictures made when created
+  /// Pictures made when created: enough for the game-over count of a long run (world 5 runs count
+  /// over 200 units), so that it flies without growing the pool; a longer one still grows it.
+  static constexpr int WarmFlights = 256;
 
   /// One flight from `worldPoint` (the field) to the main counter, adding one essence whatever
   /// `state` is (the state only picks the picture). Returns `delay` + 0.25 s.
