@@ -96,12 +96,17 @@ DateTime DateTime::AddMicroseconds(std::int64_t us) const {
 
 DateTime DateTime::WithKind(DateTimeKind kind) const { return DateTime(us_, kind); }
 
-std::string FormatDateTime(const DateTime& time) {
+std::size_t FormatDateTimeTo(const DateTime& time, char* out, std::size_t size) {
   const CivilTime c = time.ToCivil();
+  const int n = std::snprintf(out, size, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", c.year, c.month, c.day, c.hour,
+                              c.minute, c.second, c.microsecond);
+  if (n < 0 || size == 0) return 0;
+  return std::min(static_cast<std::size_t>(n), size - 1);
+}
+
+std::string FormatDateTime(const DateTime& time) {
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", c.year, c.month, c.day, c.hour,
-                c.minute, c.second, c.microsecond);
-  return buffer;
+  return std::string(buffer, FormatDateTimeTo(time, buffer, sizeof buffer));
 }
 
 std::optional<DateTime> ParseDateTime(std::string_view text, DateTimeKind kind) {

@@ -75,6 +75,8 @@ class DateTime {
 
 /// "YYYY-MM-DDTHH:MM:SS.ffffff", the reading without its kind.
 std::string FormatDateTime(const DateTime& time);
+/// The same text into `out` (room for 40 characters is enough), without allocating; its length.
+std::size_t FormatDateTimeTo(const DateTime& time, char* out, std::size_t size);
 /// The inverse of FormatDateTime, strict: exactly that shape and valid fields, else none.
 std::optional<DateTime> ParseDateTime(std::string_view text, DateTimeKind kind);
 

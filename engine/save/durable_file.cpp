@@ -106,9 +106,10 @@ ReadFileResult ReadWholeFile(const fs::path& path, std::string& out, std::size_t
     ::close(fd);
     return ReadFileResult::TooLarge;
   }
-  // Read up to one byte past the limit: the file may have grown since fstat.
-  std::string data;
-  data.resize(maxBytes + 1 < 65536 ? maxBytes + 1 : 65536);
+  // Read up to one byte past the limit: the file may have grown since fstat. Straight into `out`,
+  // whose room is kept from one read to the next.
+  std::string& data = out;
+  data.resize(std::min<std::size_t>(maxBytes + 1, std::max<std::size_t>(data.capacity(), 65536)));
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) {
@@ -125,60 +126,62 @@ ReadFileResult ReadWholeFile(const fs::path& path, std::string& out, std::size_t
     used += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (used > maxBytes) return ReadFileResult::TooLarge;
   data.resize(used);
-  out = std::move(data);
+  if (used > maxBytes) return ReadFileResult::TooLarge;
   return ReadFileResult::Ok;
+}
+
+DurablePaths DurablePaths::For(const fs::path& target) {
+  return DurablePaths{target, WithSuffix(target, ".tmp"), FolderOf(target)};
 }
 
 SaveStatus WriteFileAtomically(const fs::path& target, std::string_view bytes,
                                const std::function<void()>& beforeReplace) {
-  const fs::path temp = WithSuffix(target, ".tmp");
+  return WriteFileAtomically(DurablePaths::For(target), bytes, beforeReplace);
+}
+
+SaveStatus WriteFileAtomically(const DurablePaths& paths, std::string_view bytes,
+                               const std::function<void()>& beforeReplace) {
+  const char* temp = paths.temp.c_str();
   // A fresh file only: an old temporary, or a FIFO or link planted under its name, is removed
   // first (a folder there stays and fails the create).
-  ::unlink(temp.c_str());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  ::unlink(temp);
+  const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Failure(SaveError::OpenFailed, errno);
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return Failure(SaveError::OpenFailed, error);
-  }
 
   auto abandon = [&](SaveError error, int systemError) {
-    std::fclose(file);
-    ::unlink(temp.c_str());
+    ::close(fd);
+    ::unlink(temp);
     return Failure(error, systemError);
   };
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    return abandon(SaveError::WriteFailed, errno);
-  }
-  if (std::fflush(file) != 0) return abandon(SaveError::WriteFailed, errno);
-  if (::fsync(::fileno(file)) != 0) return abandon(SaveError::SyncFailed, errno);
-  if (std::fclose(file) != 0) {
+  if (!WriteAll(fd, bytes)) return abandon(SaveError::WriteFailed, errno);
+  if (::fsync(fd) != 0) return abandon(SaveError::SyncFailed, errno);
+  if (::close(fd) != 0) {
     const int error = errno;
-    ::unlink(temp.c_str());
+    ::unlink(temp);
     return Failure(SaveError::WriteFailed, error);
   }
   if (beforeReplace) beforeReplace();
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+  if (std::rename(temp, paths.target.c_str()) != 0) {
     const int error = errno;
-    ::unlink(temp.c_str());
+    ::unlink(temp);
     return Failure(SaveError::RenameFailed, error);
   }
   // The new content is in place either way; some file systems refuse fsync on folders.
-  SyncFolder(FolderOf(target));
+  SyncFolder(paths.folder);
   return {};
 }
 
 bool ReplaceWithSnapshot(const fs::path& file, const fs::path& copy, std::string_view bytes) {
-  const fs::path temp = WithSuffix(copy, ".tmp");
-  ::unlink(temp.c_str());
-  if (::link(file.c_str(), temp.c_str()) == 0) {
-    if (std::rename(temp.c_str(), copy.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
+  return ReplaceWithSnapshot(file, DurablePaths::For(copy), bytes);
+}
+
+bool ReplaceWithSnapshot(const fs::path& file, const DurablePaths& copy, std::string_view bytes) {
+  const char* temp = copy.temp.c_str();
+  ::unlink(temp);
+  if (::link(file.c_str(), temp) == 0) {
+    if (std::rename(temp, copy.target.c_str()) == 0) return true;
+    ::unlink(temp);
     return false;
   }
   return WriteFileAtomically(copy, bytes).Ok();

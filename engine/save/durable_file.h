@@ -26,9 +26,19 @@ enum class ReadFileResult : std::uint8_t {
   NotRegular,  ///< a folder, FIFO, socket or device: never read, so never blocked on
 };
 
-/// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes` bytes. The
-/// name is opened without blocking, so a FIFO put in its place answers NotRegular at once.
+/// Reads the whole regular file at `path` into `out` when it holds at most `maxBytes` bytes (reusing
+/// `out`'s room; after any result but Ok its content means nothing). The name is opened without
+/// blocking, so a FIFO put in its place answers NotRegular at once.
 ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
+
+/// The names a durable write of one file uses ("<target>.tmp", the folder), made once so that
+/// repeated writes of the file build no names.
+struct DurablePaths {
+  std::filesystem::path target;
+  std::filesystem::path temp;
+  std::filesystem::path folder;
+  static DurablePaths For(const std::filesystem::path& target);
+};
 
 /// Writes `bytes` to a new "<target>.tmp" (whatever had that name is removed first, so a FIFO or a
 /// link planted there is never written through), flushes and fsyncs it, calls `beforeReplace` (if any),
@@ -36,12 +46,17 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& path, std::string& out
 /// and `target` is untouched.
 SaveStatus WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeReplace = {});
+/// The same with the names made beforehand; allocates nothing itself.
+SaveStatus WriteFileAtomically(const DurablePaths& paths, std::string_view bytes,
+                               const std::function<void()>& beforeReplace = {});
 
 /// Makes `copy` hold what `file` holds now, replacing an older `copy` in one step: a hard link
 /// when the file system has them, else a durable copy of `bytes` (the content of `file`).
 /// Does not fsync the folder. False when neither worked; `copy` is then as it was.
 bool ReplaceWithSnapshot(const std::filesystem::path& file, const std::filesystem::path& copy,
                          std::string_view bytes);
+/// The same with the copy's names made beforehand.
+bool ReplaceWithSnapshot(const std::filesystem::path& file, const DurablePaths& copy, std::string_view bytes);
 
 /// Keeps `file` under the first free name "<file><suffix><n>" (n = 1, 2, ...), never replacing an
 /// existing file, and removes the old name when `removeOriginal` is set. Returns the new path, or

@@ -129,4 +129,16 @@ std::string SerializeTagFile(const json& tags) {
   return doc.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
 }
 
+std::string EntryText(const json& entry) {
+  // Printed on its own, then moved two levels in: a printed string never holds a raw line break.
+  const std::string alone = entry.dump(1, '\t', false, json::error_handler_t::replace);
+  std::string text;
+  text.reserve(alone.size() + alone.size() / 8);
+  for (const char c : alone) {
+    text += c;
+    if (c == '\n') text += "\t\t";
+  }
+  return text;
+}
+
 }  // namespace tw::tag_codec

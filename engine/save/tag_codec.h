@@ -113,5 +113,7 @@ bool NestingWithin(std::string_view text, int limit);
 /// The tags of a file's bytes, or none when the bytes are not a tag file.
 std::optional<json> ParseTagFile(std::string_view bytes);
 std::string SerializeTagFile(const json& tags);
+/// One entry's text as SerializeTagFile prints it inside a file (its lines indented for their place).
+std::string EntryText(const json& entry);
 
 }  // namespace tw::tag_codec

@@ -2,12 +2,17 @@
 // backups, commits and deletion.
 #include "engine/save/tag_store.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include "engine/save/durable_file.h"
 #include "engine/save/tag_codec.h"
+#include "engine/save/tag_pending.h"
+#include "engine/save/tag_text.h"
 
 namespace tw {
 namespace {
@@ -35,19 +40,38 @@ std::string TagIdentifier(std::string_view file, std::string_view tag) {
 // ---- store ---------------------------------------------------------------------------------
 
 struct TagStore::Impl {
+  struct TextEntry {
+    std::string tag;
+    std::string text;  // the entry as the file prints it
+  };
   struct FileState {
-    json tags = json::object();
+    json tags = json::object();  // what reads look at; parsed again from `committed` when stale
+    bool tagsStale = false;
+    std::vector<TextEntry> entries;  // every tag of the file as text, in byte order of the names
+    std::string committed;           // the bytes last read or written, when they are a good file
+    bool haveCommitted = false;
+    std::string next, onDisk;  // buffers of a commit, kept for the next
+    fs::path path;
+    DurablePaths write, backup;
     bool unreadableSeen = false;  // a read failed: keep a copy before the file is overwritten
     FileLoadReport report;
+
+    void TakeTags(json parsed) {
+      tags = std::move(parsed);
+      tagsStale = false;
+      entries.clear();
+      for (const auto& [tag, entry] : tags.items()) entries.push_back({tag, EntryText(entry)});
+    }
   };
 
   fs::path folder;
   std::map<std::string, FileState, std::less<>> files;
+  std::unique_ptr<save_detail::PendingTags> sparePending;
 
   FileState& Load(std::string_view file);
   void LoadBackup(const fs::path& path, FileState& state, bool restore);
   const json* FindEntry(std::string_view identifier);
-  SaveStatus Commit(std::string_view file, const json& written);
+  SaveStatus Commit(const save_detail::PendingTags& pending);
   SaveStatus Delete(std::string_view file);
 };
 
@@ -55,7 +79,10 @@ TagStore::Impl::FileState& TagStore::Impl::Load(std::string_view file) {
   if (const auto it = files.find(file); it != files.end()) return it->second;
 
   FileState state;
-  const fs::path path = folder / std::string(file);
+  state.path = folder / std::string(file);
+  state.write = DurablePaths::For(state.path);
+  state.backup = DurablePaths::For(WithSuffix(state.path, ".bak"));
+  const fs::path& path = state.path;
   std::string bytes;
   const ReadFileResult read = ReadWholeFile(path, bytes, MaxFileBytes);
   if (read == ReadFileResult::Missing) {
@@ -67,7 +94,9 @@ TagStore::Impl::FileState& TagStore::Impl::Load(std::string_view file) {
     std::optional<json> tags;
     if (read == ReadFileResult::Ok) tags = ParseTagFile(bytes);
     if (tags) {
-      state.tags = std::move(*tags);
+      state.TakeTags(std::move(*tags));
+      state.committed = std::move(bytes);
+      state.haveCommitted = true;
     } else {
       state.report.damaged = true;
       // A file that cannot be read at all (a folder of that name, an I/O error) is left where it
@@ -100,7 +129,7 @@ void TagStore::Impl::LoadBackup(const fs::path& path, FileState& state, bool res
     }
     return;
   }
-  state.tags = std::move(*tags);
+  state.TakeTags(std::move(*tags));
   state.report.loadedBackup = true;
   // Put the backup back under the file's name; if that fails the next commit writes it anyway.
   if (restore) (void)WriteFileAtomically(path, bytes);
@@ -109,29 +138,55 @@ void TagStore::Impl::LoadBackup(const fs::path& path, FileState& state, bool res
 const json* TagStore::Impl::FindEntry(std::string_view identifier) {
   const std::optional<Address> address = SplitIdentifier(identifier);
   if (!address) return nullptr;
-  const FileState& state = Load(address->file);
+  FileState& state = Load(address->file);
+  if (state.tagsStale) {
+    // Written since last read: the reads see what the commit wrote.
+    std::optional<json> tags = ParseTagFile(state.committed);
+    state.tags = tags ? std::move(*tags) : json::object();
+    state.tagsStale = false;
+  }
   const auto it = state.tags.find(address->tag);
   return it == state.tags.end() ? nullptr : &*it;
 }
 
-SaveStatus TagStore::Impl::Commit(std::string_view file, const json& written) {
-  FileState& state = Load(file);
-  json merged = state.tags;
-  for (const auto& [tag, entry] : written.items()) merged[tag] = entry;
-  const std::string text = SerializeTagFile(merged);
+SaveStatus TagStore::Impl::Commit(const save_detail::PendingTags& pending) {
+  FileState& state = Load(pending.file);
+  // The file's tags with the written ones in their place, both lists in byte order of the names.
+  std::string& text = state.next;
+  text.clear();
+  tag_text::BeginFile(text);
+  bool first = true;
+  auto own = state.entries.begin();
+  for (auto w = pending.tags.begin();; ++w) {
+    while (w != pending.tags.end() && !w->live) ++w;
+    const bool written = w != pending.tags.end();
+    for (; own != state.entries.end() && (!written || own->tag < w->tag); ++own) {
+      tag_text::AppendTag(text, own->tag, own->text, first);
+      first = false;
+    }
+    if (!written) break;
+    if (own != state.entries.end() && own->tag == w->tag) ++own;
+    tag_text::AppendTag(text, w->tag, w->text, first);
+    first = false;
+  }
+  tag_text::EndFile(text, !first);
 
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error && !fs::is_directory(folder)) {
-    return SaveStatus{SaveError::CreateFolderFailed, error.value()};
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error && !fs::is_directory(folder)) return SaveStatus{SaveError::CreateFolderFailed, error.value()};
   }
 
   // Look at what is on disk now rather than trusting the cache: only a file that parses becomes
-  // the backup, and one that does not is kept aside before it is replaced.
-  const fs::path path = folder / std::string(file);
-  std::string current;
+  // the backup, and one that does not is kept aside before it is replaced. The bytes last read or
+  // written need no parsing again.
+  const fs::path& path = state.path;
+  std::string& current = state.onDisk;
   const ReadFileResult read = ReadWholeFile(path, current, MaxFileBytes);
-  const bool currentGood = read == ReadFileResult::Ok && ParseTagFile(current).has_value();
+  const bool currentGood =
+      read == ReadFileResult::Ok &&
+      ((state.haveCommitted && current == state.committed) || ParseTagFile(current).has_value());
   if (!currentGood && (read == ReadFileResult::Ok || read == ReadFileResult::TooLarge)) {
     auto kept = PreserveUnderNewName(path, DamagedSuffix, /*removeOriginal=*/false);
     if (!kept) return SaveStatus{SaveError::PreserveFailed, errno};
@@ -143,13 +198,27 @@ SaveStatus TagStore::Impl::Commit(std::string_view file, const json& written) {
     }
   }
 
-  const fs::path backup = WithSuffix(path, ".bak");
-  const SaveStatus status = WriteFileAtomically(path, text, [&] {
+  // One pointer captured, so the callback needs no room of its own.
+  struct Backup {
+    const FileState* state;
+    bool currentGood;
+  } backup{&state, currentGood};
+  const SaveStatus status = WriteFileAtomically(state.write, text, [b = &backup] {
     // A failed backup keeps the older one; the commit itself matters more.
-    if (currentGood) (void)ReplaceWithSnapshot(path, backup, current);
+    if (b->currentGood) (void)ReplaceWithSnapshot(b->state->path, b->state->backup, b->state->onDisk);
   });
   if (!status) return status;
-  state.tags = std::move(merged);
+
+  for (const save_detail::PendingTags::Written& w : pending.tags) {
+    if (!w.live) continue;
+    auto it = std::lower_bound(state.entries.begin(), state.entries.end(), w.tag,
+                               [](const TextEntry& e, const std::string& tag) { return e.tag < tag; });
+    if (it == state.entries.end() || it->tag != w.tag) it = state.entries.insert(it, TextEntry{w.tag, {}});
+    it->text.assign(w.text);
+  }
+  std::swap(state.committed, state.next);
+  state.haveCommitted = true;
+  state.tagsStale = true;
   state.unreadableSeen = false;
   return status;
 }
@@ -221,7 +290,16 @@ void TagStore::MarkUnreadable(std::string_view identifier) {
   }
 }
 
-TagWriter TagStore::OpenWriter(std::string_view file) { return TagWriter(*this, std::string(file)); }
+TagWriter TagStore::OpenWriter(std::string_view file) { return TagWriter(*this, file); }
+
+std::unique_ptr<save_detail::PendingTags> TagStore::TakePending() {
+  if (impl_->sparePending) return std::move(impl_->sparePending);
+  return std::make_unique<save_detail::PendingTags>();
+}
+
+void TagStore::GiveBackPending(std::unique_ptr<save_detail::PendingTags> pending) {
+  impl_->sparePending = std::move(pending);
+}
 
 SaveStatus TagStore::DeleteFile(std::string_view file) {
   if (!IsBareFileName(file)) return SaveStatus{SaveError::InvalidIdentifier, 0};
@@ -245,7 +323,7 @@ FileLoadReport TagStore::LoadReport(std::string_view file) {
 
 void TagStore::Forget() { impl_->files.clear(); }
 
-SaveStatus TagStore::CommitTags(std::string_view file, const json& tags) { return impl_->Commit(file, tags); }
+SaveStatus TagStore::CommitTags(const save_detail::PendingTags& pending) { return impl_->Commit(pending); }
 
 // T is a type here, which parentheses would break.
 // NOLINTBEGIN(bugprone-macro-parentheses)

@@ -95,6 +95,9 @@ struct FileLoadReport {
 };
 
 class TagWriter;
+namespace save_detail {
+struct PendingTags;
+}
 
 /// The tag files in one folder.
 class TagStore {
@@ -123,7 +126,8 @@ class TagStore {
   std::optional<T> Read(std::string_view identifier);
 
   /// A writer that collects tags of `file` and stores them all in one commit. The store must
-  /// outlive the writer.
+  /// outlive the writer. Writing and committing the same tags again allocates nothing: the store
+  /// keeps its buffers, and the set of tags of the last writer for the next.
   TagWriter OpenWriter(std::string_view file);
 
   /// Removes "<file>" and its backup; the ".damaged-<n>" files stay. A missing file is success.
@@ -143,7 +147,9 @@ class TagStore {
   std::optional<T> ReadValue(std::string_view identifier);
   std::optional<std::int32_t> ReadEnumValue(std::string_view identifier);
   void MarkUnreadable(std::string_view identifier);
-  SaveStatus CommitTags(std::string_view file, const nlohmann::json& tags);
+  SaveStatus CommitTags(const save_detail::PendingTags& pending);
+  std::unique_ptr<save_detail::PendingTags> TakePending();
+  void GiveBackPending(std::unique_ptr<save_detail::PendingTags> pending);
 
   std::unique_ptr<Impl> impl_;
 };
@@ -178,12 +184,11 @@ class TagWriter {
 
  private:
   friend class TagStore;
-  struct Pending;
-  TagWriter(TagStore& store, std::string file);
+  TagWriter(TagStore& store, std::string_view file);
   void WriteEnumValue(std::string_view identifier, std::int32_t value);
 
   TagStore* store_;
-  std::unique_ptr<Pending> pending_;
+  std::unique_ptr<save_detail::PendingTags> pending_;
 };
 
 template <class T>

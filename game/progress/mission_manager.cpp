@@ -100,6 +100,11 @@ MissionSaveRecord MissionManager::GetMissionPackStandardSave() const {
   return packDic_.find(StandardPackId)->second->CreateSave();
 }
 
+void MissionManager::FillMissionPackStandardSave(MissionSaveRecord& out) const {
+  LoadFromSaveOnce();
+  packDic_.find(StandardPackId)->second->FillSave(out);
+}
+
 void MissionManager::SendCompletion(const MissionPack& pack, std::int32_t index) {
   const GameManager* profile = GameManager::Instance();
   tw::AnalyticsParams params;

@@ -62,6 +62,8 @@ class MissionManager final : public tw::Service<MissionManager>, public MissionR
   std::int32_t MissionsCompletedInPack(std::string_view packId) const;
   /// The standard pack's save record ("score", "index") for the save file.
   MissionSaveRecord GetMissionPackStandardSave() const;
+  /// The same into `out` (see MissionPack::FillSave).
+  void FillMissionPackStandardSave(MissionSaveRecord& out) const;
 
   /// Whether reports are taken. False from creation until the end of the first frame.
   bool Active() const { return active_; }

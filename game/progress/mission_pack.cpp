@@ -41,9 +41,13 @@ void MissionPack::SetFromSave(const MissionSaveRecord& save) {
 
 MissionSaveRecord MissionPack::CreateSave() const {
   MissionSaveRecord save;
-  save["score"] = GetScore();
-  save["index"] = currentMissionIdx_;
+  FillSave(save);
   return save;
+}
+
+void MissionPack::FillSave(MissionSaveRecord& out) const {
+  out["score"] = GetScore();
+  out["index"] = currentMissionIdx_;
 }
 
 void MissionPack::HandleReport(Mission::Parameter parameter, std::int32_t amount) {

@@ -32,6 +32,8 @@ class MissionPack {
   void SetFromSave(const MissionSaveRecord& save);
   /// The save record: "score" = `GetScore()`, "index" = the current index.
   MissionSaveRecord CreateSave() const;
+  /// The same into `out`, keeping its entries' room (no allocation once it holds both keys).
+  void FillSave(MissionSaveRecord& out) const;
 
   /// Remembers the latest amount of the current mission's parameter and the warp world;
   /// evaluates nothing.

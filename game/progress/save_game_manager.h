@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -125,7 +126,14 @@ class SaveGameManager final : public tw::Service<SaveGameManager> {
   // The store of the current data folder (made again when the folder changed).
   tw::TagStore& Store();
 
+  /// The identifier of one of the tags FullSave writes, made once.
+  static const std::string& SavedIdentifier(std::string_view tag);
+
   std::unique_ptr<tw::TagStore> store_;
+  // What the store's folder came from, so that the folder is worked out again only when it changes.
+  bool storeFromSetFolder_ = false;
+  std::optional<std::string> storeXdg_, storeHome_;
+  std::map<std::string, std::int32_t> missionSave_;  // FullSave's record of the standard pack, reused
   tw::SaveStatus lastSave_;
   int failedSaves_ = 0;
   int saves_ = 0;
