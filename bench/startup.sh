@@ -52,23 +52,26 @@ game() { "$BUILD/tidewell" --startup-report --frames "$FRAMES" --data-dir "$work
 
 # The first game start paints into an empty sprite cache; the others find it filled.
 cold=$(measure game)
-: >"$work/empty" && : >"$work/warm"
+: >"$work/empty" && : >"$work/textured" && : >"$work/warm"
 for _ in $(seq "$RUNS"); do
   measure "$BUILD/empty_window" >>"$work/empty"
+  measure "$BUILD/empty_window" --textured >>"$work/textured"
   measure game >>"$work/warm"
 done
 
 e_ms=$(cut -d' ' -f1 "$work/empty" | median)
 e_kb=$(cut -d' ' -f2 "$work/empty" | median)
+t_kb=$(cut -d' ' -f2 "$work/textured" | median)
 g_ms=$(cut -d' ' -f1 "$work/warm" | median)
 g_kb=$(cut -d' ' -f2 "$work/warm" | median)
 g_sb=$(cut -d' ' -f3 "$work/warm" | median)
 awk -v em="$e_ms" -v ek="$e_kb" -v gm="$g_ms" -v gk="$g_kb" -v cm="$(cut -d" " -f1 <<<"$cold")" -v ck="$(cut -d" " -f2 <<<"$cold")" \
-  -v runs="$RUNS" -v frames="$FRAMES" -v sb="$g_sb" 'BEGIN {
+  -v runs="$RUNS" -v frames="$FRAMES" -v sb="$g_sb" -v tk="$t_kb" 'BEGIN {
   printf "start-up, medians of %d runs each (game: %d frames)\n", runs, frames
   printf "  empty SDL window   first frame %7.1f ms   peak RSS %6.1f MB\n", em, ek / 1024
+  printf "  empty window drawing one texture: peak RSS %.1f MB, +%.1f MB (what any drawing costs the driver)\n", tk / 1024, (tk - ek) / 1024
   printf "  tidewell           first frame %7.1f ms   peak RSS %6.1f MB\n", gm, gk / 1024
   printf "  tidewell, 1st run  first frame %7.1f ms   peak RSS %6.1f MB   (empty sprite cache)\n", cm, ck / 1024
   printf "  sound: SDL disk driver; %.1f MB of clips rendered by the last frame\n", sb / 1048576
-  printf "  ratio %.2fx (goal 1.30x)   memory +%.1f MB (goal +12 MB)\n", gm / em, (gk - ek) / 1024
+  printf "  ratio %.2fx (goal 1.30x)   memory +%.1f MB (goal +12 MB; +%.1f MB over the drawing window)\n", gm / em, (gk - ek) / 1024, (gk - tk) / 1024
 }'
