@@ -31,8 +31,10 @@ inline float Hermite(float xm1, float x0, float x1, float x2, float t) {
   return ((c3 * t + c2) * t + c1) * t + x0;
 }
 
+constexpr float LimitKnee = 0.8f;
+
 inline float SoftLimit(float x) {
-  constexpr float Knee = 0.8f;
+  constexpr float Knee = LimitKnee;
   float a = std::fabs(x);
   if (a <= Knee) return x;
   float y = Knee + (1.0f - Knee) * std::tanh((a - Knee) / (1.0f - Knee));
@@ -145,6 +147,7 @@ void Mixer::RenderBlock(float* out, int frames) {
 
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
   const int64_t blockStart = samplesMixed_.load(std::memory_order_relaxed);
+  bool sounded = false;
   for (int i = 0; i < MaxVoices; ++i) {
     Voice& v = voices_[i];
     if (!v.active) continue;
@@ -164,24 +167,31 @@ void Mixer::RenderBlock(float* out, int frames) {
       reports_[i].started.store(v.serial, std::memory_order_release);
     }
     float gainTo = v.stopping ? 0.0f : v.volume;
-    bool more = MixVoice(v, out, from, frames, v.gain, gainTo);
+    bool more = MixVoice(v, out, from, frames, v.gain, gainTo, sounded);
     v.gain = gainTo;
     reports_[i].position.store(v.position, std::memory_order_relaxed);
     if (!more || v.stopping) Finish(i);
   }
 
   const float from = listenerGain_, to = listener_;
-  const float slope = (to - from) / static_cast<float>(frames);
-  for (int k = 0; k < frames; ++k) {
-    float g = from + slope * static_cast<float>(k + 1);
-    out[2 * k] = SoftLimit(out[2 * k] * g);
-    out[2 * k + 1] = SoftLimit(out[2 * k + 1] * g);
+  // A block no voice wrote to stays silent through any gain and the limit.
+  if (sounded) {
+    const float slope = (to - from) / static_cast<float>(frames);
+    for (int k = 0; k < frames; ++k) {
+      float g = from + slope * static_cast<float>(k + 1);
+      out[2 * k] *= g;
+      out[2 * k + 1] *= g;
+    }
+    // Apart from the gain so that it vectorises; the limit leaves [-Knee, Knee] alone.
+    for (int i = 0; i < 2 * frames; ++i)
+      if (!(std::fabs(out[i]) <= LimitKnee)) out[i] = SoftLimit(out[i]);
   }
   listenerGain_ = to;
   samplesMixed_.store(blockStart + frames, std::memory_order_release);
 }
 
-bool Mixer::MixVoice(Voice& v, float* out, int from, int frames, float gainFrom, float gainTo) {
+bool Mixer::MixVoice(Voice& v, float* out, int from, int frames, float gainFrom, float gainTo,
+                     bool& sounded) {
   const AudioClip& clip = *v.clip;
   const int64_t n = clip.Frames();
   const double step = v.pitch * clip.SampleRate() / static_cast<double>(rate_);
@@ -205,6 +215,7 @@ bool Mixer::MixVoice(Voice& v, float* out, int from, int frames, float gainFrom,
 
   const int16_t* s = clip.Samples();
   const int ch = clip.Channels();
+  sounded = sounded || count > 0;
   const float slope = (gainTo - gainFrom) / static_cast<float>(count);
   for (int k = 0; k < count; ++k) {
     if (pos >= static_cast<double>(n)) {

@@ -91,7 +91,8 @@ class Mixer {
   void Finish(int index);
   void RenderBlock(float* out, int frames);
   // Adds the voice's part of the block at [from, frames); false when the voice ended in it.
-  bool MixVoice(Voice& v, float* out, int from, int frames, float gainFrom, float gainTo);
+  // `sounded` is set when it wrote samples.
+  bool MixVoice(Voice& v, float* out, int from, int frames, float gainFrom, float gainTo, bool& sounded);
 
   int rate_;
   std::array<Voice, MaxVoices> voices_{};

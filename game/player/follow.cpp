@@ -11,6 +11,7 @@ Follow::Follow(int ringCapacity)
 void Follow::Reset() {
   index = -1;
   filled = false;
+  ordered = true;
 }
 
 void Follow::AddPosition(tw::Vec2 p) {
@@ -23,7 +24,9 @@ void Follow::AddPosition(tw::Vec2 p) {
   }
   const int next = (index + 1) % capacity;
   if (next < index) filled = true;
-  ringPoints[static_cast<size_t>(next)] = FollowPoint{p, fromStart + d};
+  const float along = fromStart + d;
+  if (!(along >= fromStart)) ordered = false;  // a point that is not a number
+  ringPoints[static_cast<size_t>(next)] = FollowPoint{p, along};
   index = next;
 }
 
@@ -39,14 +42,18 @@ tw::Vec2 Follow::GetPositionFromEnd(float distance) const {
   if (index < 0) return {};
   const float target = std::max(0.0f, GetLength() - distance);
   const int oldest = OldestSlot();
-  // Walk back from the newest point; members near the character stop after a few steps.
   int newer = index;
   int older = index;
-  for (;;) {
-    if (newer == oldest) break;
-    if (ringPoints[static_cast<size_t>(older)].DistanceFromStart <= target) break;
-    newer = older;
-    older = older == 0 ? capacity - 1 : older - 1;
+  if (ordered) {
+    FindSpan(target, oldest, newer, older);
+  } else {
+    // Walk back from the newest point.
+    for (;;) {
+      if (newer == oldest) break;
+      if (ringPoints[static_cast<size_t>(older)].DistanceFromStart <= target) break;
+      newer = older;
+      older = older == 0 ? capacity - 1 : older - 1;
+    }
   }
   const FollowPoint& n = ringPoints[static_cast<size_t>(newer)];
   const FollowPoint& o = ringPoints[static_cast<size_t>(older)];
@@ -54,6 +61,30 @@ tw::Vec2 Follow::GetPositionFromEnd(float distance) const {
   const float t =
       std::clamp((target - o.DistanceFromStart) / (n.DistanceFromStart - o.DistanceFromStart), 0.0f, 1.0f);
   return tw::Vec2::Lerp(o.Position, n.Position, t);
+}
+
+void Follow::FindSpan(float target, int oldest, int& newer, int& older) const {
+  // Distances grow from the oldest point to the newest, so the walk back from the newest point
+  // (which stops at the first point at or before `target`) is a binary search: the same two
+  // points in a handful of steps instead of one step per point behind the chain's member.
+  const int count = Count();
+  const auto slot = [&](int p) { return oldest + p < capacity ? oldest + p : oldest + p - capacity; };
+  const auto along = [&](int p) { return ringPoints[static_cast<size_t>(slot(p))].DistanceFromStart; };
+  if (count == 1 || along(count - 1) <= target) {
+    newer = older = index;
+    return;
+  }
+  int lo = 0, hi = count - 1;  // the first point past `target` lies in [lo, hi]
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (along(mid) > target)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  newer = slot(lo);
+  // No point at or before `target`: `older` is the slot behind the oldest, where the walk back ends.
+  older = lo > 0 ? slot(lo - 1) : (oldest == 0 ? capacity - 1 : oldest - 1);
 }
 
 }  // namespace tidewell

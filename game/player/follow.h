@@ -40,11 +40,14 @@ class Follow : public tw::Component {
  private:
   float GetLength() const;
   int OldestSlot() const;
+  // The newest point at or before `target` along the path (older) and the one after it (newer).
+  void FindSpan(float target, int oldest, int& newer, int& older) const;
 
   int capacity;
   std::vector<FollowPoint> ringPoints;
   int index = -1;  // slot of the newest point; -1 when empty
   bool filled = false;
+  bool ordered = true;  // distances never fall from the oldest point to the newest (no NaN yet)
 };
 
 }  // namespace tidewell

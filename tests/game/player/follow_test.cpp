@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/runtime.h"
 
 namespace tidewell {
@@ -83,6 +87,38 @@ TEST_F(FollowTest, ResetEmptiesTheRingForTheNextRun) {
   // Nothing of the old run is found behind the new path.
   ExpectNear(follow.GetPositionFromEnd(3), {5, 5});
   ExpectNear(follow.GetPositionFromEnd(0.5f), {5, 5.5f});
+}
+
+// The look-up as a plain walk back from the newest point, kept to hold the quick search to it.
+tw::Vec2 WalkBack(const std::vector<tw::Vec2>& added, size_t capacity, float distance) {
+  const size_t first = added.size() > capacity ? added.size() - capacity : 0;
+  std::vector<float> along(added.size(), 0);
+  for (size_t i = 1; i < added.size(); ++i)
+    along[i] = along[i - 1] + tw::Vec2::Distance(added[i - 1], added[i]);
+  const float target = std::max(0.0f, along.back() - distance);
+  size_t k = added.size() - 1;
+  while (k > first && along[k] > target) --k;
+  if (along[k] > target || k + 1 == added.size()) return added[k];
+  if (along[k + 1] == along[k]) return added[k + 1];
+  const float t = std::clamp((target - along[k]) / (along[k + 1] - along[k]), 0.0f, 1.0f);
+  return tw::Vec2::Lerp(added[k], added[k + 1], t);
+}
+
+TEST_F(FollowTest, EveryLookupMatchesAWalkAlongThePath) {
+  // A wavy path with pauses (runs of equal points), over more than one turn of the ring.
+  Follow small(64);
+  std::vector<tw::Vec2> added;
+  for (int i = 0; i < 150; ++i) {
+    const tw::Vec2 p = i % 7 < 2 && i > 0 ? added.back() : tw::Vec2{std::sin(i * 0.3f) * 2, i * 0.05f};
+    small.AddPosition(p);
+    added.push_back(p);
+    if (i != 0 && i != 1 && i != 63 && i != 64 && i != 149) continue;
+    for (float d = -0.5f; d < 12; d += 0.0625f) {
+      const tw::Vec2 got = small.GetPositionFromEnd(d), want = WalkBack(added, 64, d);
+      ASSERT_EQ(got.x, want.x) << "point " << i << ", distance " << d;
+      ASSERT_EQ(got.y, want.y) << "point " << i << ", distance " << d;
+    }
+  }
 }
 
 }  // namespace
