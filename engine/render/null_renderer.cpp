@@ -24,6 +24,15 @@ class NullRenderer final : public Renderer {
     Vec2 size = TextureSize(t);
     return size.x == image.Width() && size.y == image.Height() && !image.Empty();
   }
+  TextureId CreateBlankTexture(int width, int height, TextureFilter) override {
+    if (width < 1 || height < 1) return {};
+    textures_.push_back({static_cast<float>(width), static_cast<float>(height)});
+    return {static_cast<uint32_t>(textures_.size())};
+  }
+  bool UpdateTextureRegion(TextureId t, int x, int y, int w, int h, const uint8_t* rgba) override {
+    Vec2 size = TextureSize(t);
+    return rgba && w > 0 && h > 0 && x >= 0 && y >= 0 && x + w <= size.x && y + h <= size.y;
+  }
   void DestroyTexture(TextureId t) override {
     if (t.id >= 1 && t.id <= textures_.size()) textures_[t.id - 1] = {};
   }

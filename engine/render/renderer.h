@@ -75,6 +75,13 @@ class Renderer {
   virtual TextureId CreateTexture(const Image& image, TextureFilter filter = TextureFilter::Linear) = 0;
   /// Replaces the pixels of a texture by an image of the same size; false otherwise.
   virtual bool UpdateTexture(TextureId texture, const Image& image) = 0;
+  /// A width x height texture, every pixel transparent black; {0} for a size below 1 or when the
+  /// backend cannot make one. Filled a region at a time, it needs no picture of its whole size.
+  virtual TextureId CreateBlankTexture(int width, int height,
+                                       TextureFilter filter = TextureFilter::Linear) = 0;
+  /// Replaces the w x h pixels at (x, y) with `rgba` (rows of w pixels, 4 bytes each, one after
+  /// another); false when the region does not lie inside the texture.
+  virtual bool UpdateTextureRegion(TextureId texture, int x, int y, int w, int h, const uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
   /// Width and height in pixels; (0, 0) for an unknown texture.
   virtual Vec2 TextureSize(TextureId texture) const = 0;

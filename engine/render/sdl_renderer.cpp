@@ -70,6 +70,10 @@ class SdlRendererImpl final : public SdlRenderer {
     SDL_UpdateTexture(t, nullptr, image.Data(), image.Width() * 4);
     SDL_SetTextureScaleMode(t, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return Keep(t);
+  }
+  // A slot for `t`: the first free one, else a new one.
+  TextureId Keep(SDL_Texture* t) {
     for (size_t i = 0; i < textures_.size(); ++i)
       if (!textures_[i]) {
         textures_[i] = t;
@@ -84,6 +88,32 @@ class SdlRendererImpl final : public SdlRenderer {
     if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w != image.Width() || h != image.Height())
       return false;
     return SDL_UpdateTexture(t, nullptr, image.Data(), image.Width() * 4) == 0;
+  }
+  TextureId CreateBlankTexture(int width, int height, TextureFilter filter) override {
+    if (width < 1 || height < 1) return {};
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return {};
+    // A new texture's pixels are undefined: cleared a band of rows at a time.
+    constexpr int Band = 32;
+    const std::vector<uint8_t> zeros(
+        static_cast<size_t>(width) * 4 * static_cast<size_t>(std::min(Band, height)), 0);
+    for (int y = 0; y < height; y += Band) {
+      SDL_Rect r{0, y, width, std::min(Band, height - y)};
+      SDL_UpdateTexture(t, &r, zeros.data(), width * 4);
+    }
+    SDL_SetTextureScaleMode(t, filter == TextureFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return Keep(t);
+  }
+  bool UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const uint8_t* rgba) override {
+    SDL_Texture* t = Find(id);
+    int tw = 0, th = 0;
+    if (!t || !rgba || w < 1 || h < 1 || x < 0 || y < 0 ||
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || x + w > tw || y + h > th)
+      return false;
+    SDL_Rect r{x, y, w, h};
+    return SDL_UpdateTexture(t, &r, rgba, w * 4) == 0;
   }
   void DestroyTexture(TextureId id) override {
     if (SDL_Texture* t = Find(id)) {
