@@ -1,6 +1,10 @@
 // World and local placement through parents, including rotation and mirroring.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
@@ -65,6 +69,56 @@ TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocalOnRequest) {
   ExpectNear(b->transform().Position(), {1, 2, 0});
   b->SetParent(nullptr, false);
   ExpectNear(b->transform().Position(), {-4, -3, 0});
+}
+
+// The world values as each parent's own composed with the child's: what the game's recorded runs
+// were played with, so the results must agree to the last bit, also on chains longer than usual.
+struct Reference {
+  tw::Affine matrix;
+  Vec3 position, scale;
+  float angle;
+};
+
+Reference ReferenceOf(const tw::Transform& t) {
+  const tw::Affine local = tw::Affine::Trs(t.localPosition.xy(), t.localAngle, t.localScale.xy());
+  const tw::Transform* p = t.Parent();
+  if (!p) return {local, t.localPosition, t.localScale, t.localAngle};
+  const Reference r = ReferenceOf(*p);
+  const Vec3 s = t.localScale;
+  return {r.matrix * local,
+          {r.matrix.Apply(t.localPosition.xy()), r.position.z + t.localPosition.z * r.scale.z},
+          {r.scale.x * s.x, r.scale.y * s.y, r.scale.z * s.z},
+          r.angle + t.localAngle};
+}
+
+std::vector<uint32_t> Bits(std::initializer_list<float> values) {
+  std::vector<uint32_t> out;
+  for (float v : values) out.push_back(std::bit_cast<uint32_t>(v));
+  return out;
+}
+
+TEST(TransformTest, WorldValuesAgreeToTheBitWithComposingParentFirstOnLongChains) {
+  tw::Runtime rt;
+  std::vector<GameObject*> chain{GameObject::Create("0")};
+  for (int i = 1; i < 70; ++i) chain.push_back(GameObject::Create("n", chain.back()));
+  for (int i = 0; i < 70; ++i) {
+    tw::Transform& t = chain[static_cast<size_t>(i)]->transform();
+    const float f = static_cast<float>(i);
+    t.localPosition = {0.37f * f - 3, 1.1f - 0.05f * f, i % 3 == 0 ? -0.0f : 0.1f * f};
+    t.localAngle = i % 4 == 0 ? 0.0f : 7.3f * f - 40;
+    t.localScale = {i % 5 == 0 ? -1.0f : 1.0f + 0.01f * f, i % 7 == 0 ? 0.5f : 1.0f,
+                    i % 6 == 0 ? 2.0f : 1.0f};
+  }
+  for (GameObject* g : chain) {
+    const tw::Transform& t = g->transform();
+    const Reference r = ReferenceOf(t);
+    const tw::Affine m = t.LocalToWorld();
+    const Vec3 p = t.Position(), s = t.LossyScale();
+    EXPECT_EQ(Bits({m.a, m.b, m.c, m.d, m.tx, m.ty}),
+              Bits({r.matrix.a, r.matrix.b, r.matrix.c, r.matrix.d, r.matrix.tx, r.matrix.ty}));
+    EXPECT_EQ(Bits({p.x, p.y, p.z, s.x, s.y, s.z, t.Angle()}),
+              Bits({r.position.x, r.position.y, r.position.z, r.scale.x, r.scale.y, r.scale.z, r.angle}));
+  }
 }
 
 }  // namespace
