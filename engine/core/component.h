@@ -74,9 +74,13 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
   virtual void OnCollisionStay(const Collision& /*collision*/) {}
 
-  /// Whether the runtime should call OnUpdate / OnLateUpdate (saves a virtual call per frame).
+  /// Whether the runtime should call OnUpdate / OnLateUpdate. Read once, when the component is
+  /// added (a component that answers false is then never visited by that loop), unless WantsChange.
   virtual bool WantsUpdate() const { return true; }
   virtual bool WantsLateUpdate() const { return true; }
+  /// True when WantsUpdate or WantsLateUpdate may answer differently later: they are then asked
+  /// every frame.
+  virtual bool WantsChange() const { return false; }
   /// Read once, when the component is added; the scene's order of objects then does not matter.
   virtual LateOrder LateUpdateOrder() const { return LateOrder::Default; }
 
@@ -93,6 +97,8 @@ class Component : public Object {
   bool started_ = false;
   bool inStartQueue_ = false;
   bool waitsToStart_ = false;  // among the runtime's waiters that could not start
+  bool visitsUpdate_ = false;  // may want OnUpdate, as read when added
+  bool visitsLate_ = false;    // may want OnLateUpdate, as read when added
   LateOrder lateOrder_ = LateOrder::Default;
   uint32_t runtimeIndex_ = 0;
   int routineCount_ = 0;

@@ -30,13 +30,13 @@ class IndexBits {
   }
   bool Test(size_t i) const { return i >> 6 < words_.size() && (words_[i >> 6] >> (i & 63) & 1) != 0; }
 
-  /// The first index in [from, end) set in `a` or `b` (pass the same set twice for one), or `end`.
-  /// Reads the words afresh on every call, so a loop sees indices set while it runs.
-  static size_t NextInEither(const IndexBits& a, const IndexBits& b, size_t from, size_t end) {
+  /// The first index in [from, end) that is set, or `end`. Reads the words afresh on every call, so
+  /// a loop sees indices set while it runs.
+  size_t Next(size_t from, size_t end) const {
     while (from < end) {
       const size_t w = from >> 6;
-      if (w >= a.words_.size() && w >= b.words_.size()) return end;
-      const uint64_t word = (a.Word(w) | b.Word(w)) >> (from & 63);
+      if (w >= words_.size()) return end;
+      const uint64_t word = words_[w] >> (from & 63);
       if (word != 0) {
         const size_t at = from + static_cast<size_t>(std::countr_zero(word));
         return at < end ? at : end;
@@ -45,10 +45,8 @@ class IndexBits {
     }
     return end;
   }
-  size_t Next(size_t from, size_t end) const { return NextInEither(*this, *this, from, end); }
 
  private:
-  uint64_t Word(size_t w) const { return w < words_.size() ? words_[w] : 0; }
   std::vector<uint64_t> words_;
 };
 

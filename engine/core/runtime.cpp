@@ -43,12 +43,10 @@ void Runtime::Frame(float realDelta) {
   RunSystems(Phase::Physics);
   RunStarts();
 
-  // Only components with OnEnable called can pass; parked copies (inactive levels, pools) are
-  // never visited. A component switched on during the loop at a later index still runs.
-  const IndexBits& camera = runnable_[static_cast<int>(LateOrder::Camera)];
-  const IndexBits& others = runnable_[static_cast<int>(LateOrder::Default)];
-  for (size_t n = components_.size(), i = IndexBits::NextInEither(camera, others, 0, n); i < n;
-       i = IndexBits::NextInEither(camera, others, i + 1, n)) {
+  // Only components with OnEnable called that may want updates can pass; parked copies (inactive
+  // levels, pools) are never visited. A component switched on during the loop at a later index
+  // still runs.
+  for (size_t n = components_.size(), i = updates_.Next(0, n); i < n; i = updates_.Next(i + 1, n)) {
     Component* c = components_[i];
     if (c && c->enableCalled_ && c->started_ && !c->IsDestroying() && c->WantsUpdate() &&
         c->IsActiveAndEnabled())
@@ -77,7 +75,7 @@ void Runtime::Frame(float realDelta) {
 
 void Runtime::RunLateUpdates(LateOrder group) {
   // Components added by an earlier late update wait for the next frame (they have not started).
-  const IndexBits& set = runnable_[static_cast<int>(group)];
+  const IndexBits& set = lateUpdates_[static_cast<int>(group)];
   for (size_t n = components_.size(), i = set.Next(0, n); i < n; i = set.Next(i + 1, n)) {
     Component* c = components_[i];
     if (c && c->enableCalled_ && c->lateOrder_ == group && c->started_ && !c->IsDestroying() &&
@@ -181,8 +179,11 @@ void Runtime::KeepRoot(GameObject* root) {
 void Runtime::RegisterComponent(Component* c) {
   c->runtimeIndex_ = static_cast<uint32_t>(components_.size());
   c->lateOrder_ = c->LateUpdateOrder();
+  c->visitsUpdate_ = c->WantsChange() || c->WantsUpdate();
+  c->visitsLate_ = c->WantsChange() || c->WantsLateUpdate();
   components_.push_back(c);
-  for (IndexBits& set : runnable_) set.Grow(components_.size());
+  updates_.Grow(components_.size());
+  for (IndexBits& set : lateUpdates_) set.Grow(components_.size());
   ++liveComponents_;
   ++componentsMade_;
   c->inStartQueue_ = true;
@@ -190,8 +191,10 @@ void Runtime::RegisterComponent(Component* c) {
 }
 
 void Runtime::NoteRunnable(const Component* c, bool on) {
-  if (c->runtimeIndex_ < components_.size() && components_[c->runtimeIndex_] == c)
-    runnable_[static_cast<int>(c->lateOrder_)].Set(c->runtimeIndex_, on);
+  const size_t i = c->runtimeIndex_;
+  if (i >= components_.size() || components_[i] != c) return;
+  if (c->visitsUpdate_) updates_.Set(i, on);
+  if (c->visitsLate_) lateUpdates_[static_cast<int>(c->lateOrder_)].Set(i, on);
 }
 
 void Runtime::CreateComponent(Component* c) {
@@ -305,14 +308,16 @@ void Runtime::ProcessDestroyQueue() {
 void Runtime::CompactComponents() {
   if (!componentsDirty_) return;
   componentsDirty_ = false;
-  for (IndexBits& set : runnable_) set.Clear();
+  updates_.Clear();
+  for (IndexBits& set : lateUpdates_) set.Clear();
   size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r) {
     Component* c = components_[r];
     if (!c) continue;
     c->runtimeIndex_ = static_cast<uint32_t>(w);
-    if (c->enableCalled_) runnable_[static_cast<int>(c->lateOrder_)].Set(w, true);
-    components_[w++] = c;
+    components_[w] = c;
+    if (c->enableCalled_) NoteRunnable(c, true);
+    ++w;
   }
   components_.resize(w);
   // The waiters at the front stay waiters; only the freed among them leave.

@@ -157,9 +157,11 @@ class Runtime {
   size_t liveComponents_ = 0;
   uint64_t componentsMade_ = 0;
   bool componentsDirty_ = false;
-  // Indices into components_ of those with OnEnable called and not undone, one set per late group:
-  // the frame loops visit only these and pass over parked copies without touching them.
-  IndexBits runnable_[2];
+  // Indices into components_ of those with OnEnable called and not undone that may want the
+  // loop's call, one set for updates and one per late group: the frame loops visit only these and
+  // pass over parked copies and components without updates without touching them.
+  IndexBits updates_;
+  IndexBits lateUpdates_[2];
   std::vector<Component*> startQueue_;
   // The first startWaiting_ entries of startQueue_ could not start at the end of the last
   // RunStarts (each has waitsToStart_ set); until one of them is switched on, they still cannot.

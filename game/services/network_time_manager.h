@@ -83,6 +83,7 @@ class NetworkTimeManager final : public tw::Service<NetworkTimeManager> {
   /// Takes the answer over once it has come.
   void OnUpdate() override;
   bool WantsUpdate() const override { return pending_ != nullptr; }
+  bool WantsChange() const override { return true; }
   bool WantsLateUpdate() const override { return false; }
 
  private:

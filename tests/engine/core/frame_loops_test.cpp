@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct Part : tw::Component {
     if (onLate) onLate();
   }
   bool WantsUpdate() const override { return wantsUpdate; }
+  bool WantsChange() const override { return true; }
   tw::LateOrder LateUpdateOrder() const override { return order; }
   void Log(const char* what) { g_log->push_back(name + ":" + what); }
   std::string name;
@@ -99,13 +101,31 @@ TEST_F(FrameLoopsTest, LateGroupsSeeSwitchesMadeByEarlierLateUpdates) {
   EXPECT_EQ(Frame(), (Log{"camera:update", "x:update", "camera:late", "camera 2:late", "y:late"}));
 }
 
-TEST_F(FrameLoopsTest, WantsUpdateIsAskedEveryFrame) {
-  Part* p = Make("p");
-  Frame();
-  p->wantsUpdate = false;
-  EXPECT_EQ(Frame(), (Log{"p:late"}));
-  p->wantsUpdate = true;
-  EXPECT_EQ(Frame(), (Log{"p:update", "p:late"}));
+TEST_F(FrameLoopsTest, WantsAreAskedEveryFrameOnlyOfComponentsWhoseWantsChange) {
+  struct Fixed : Part {
+    using Part::Part;
+    bool WantsChange() const override { return false; }
+  };
+  struct Case {
+    bool changes, wantsWhenAdded;
+    Log later;  // a frame after wantsUpdate flipped
+  };
+  // A component that does not declare its wants as changing is not visited again after answering
+  // no when it was added.
+  for (const Case& c : {Case{true, true, {"p:late"}}, Case{true, false, {"p:update", "p:late"}},
+                        Case{false, false, {"p:late"}}}) {
+    SCOPED_TRACE(testing::Message() << "changes " << c.changes << ", wants when added " << c.wantsWhenAdded);
+    std::unique_ptr<Part> made = c.changes ? std::make_unique<Part>("p") : std::make_unique<Fixed>("p");
+    made->wantsUpdate = c.wantsWhenAdded;
+    Part* p = made.get();
+    GameObject* g = GameObject::Create("p");
+    g->AddComponent(std::move(made));
+    Frame();
+    p->wantsUpdate = !c.wantsWhenAdded;
+    EXPECT_EQ(Frame(), c.later);
+    GameObject::Destroy(g);
+    Frame();
+  }
 }
 
 TEST_F(FrameLoopsTest, DestroyedComponentsLeaveTheOthersInOrder) {
@@ -207,18 +227,15 @@ TEST(ActiveInHierarchy, AgreesWithTheParentsAfterEveryChange) {
 }
 
 TEST(IndexBits, NextFindsSetIndicesAcrossWordsAndStopsAtTheEnd) {
-  tw::IndexBits a, b;
+  tw::IndexBits a;
   a.Grow(200);
-  b.Grow(130);
-  for (size_t i : {0u, 63u, 64u, 190u}) a.Set(i, true);
-  b.Set(129, true);
+  for (size_t i : {0u, 63u, 64u, 129u, 190u}) a.Set(i, true);
   std::vector<size_t> found;
-  for (size_t i = tw::IndexBits::NextInEither(a, b, 0, 200); i < 200;
-       i = tw::IndexBits::NextInEither(a, b, i + 1, 200))
-    found.push_back(i);
+  for (size_t i = a.Next(0, 200); i < 200; i = a.Next(i + 1, 200)) found.push_back(i);
   EXPECT_EQ(found, (std::vector<size_t>{0, 63, 64, 129, 190}));
-  EXPECT_EQ(a.Next(65, 190), 190u);  // the end bounds it
+  EXPECT_EQ(a.Next(130, 190), 190u);  // the end bounds it
   EXPECT_EQ(a.Next(191, 200), 200u);
+  EXPECT_EQ(a.Next(191, 5000), 5000u);  // past the room: nothing set
   a.Set(63, false);
   EXPECT_EQ(a.Next(1, 200), 64u);
   a.Grow(1000);  // growing keeps what is set
