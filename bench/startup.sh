@@ -24,6 +24,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+# Without a shader cache every run compiles the same shaders: with one, later runs skip the compiler
+# and the medians mix two kinds of run.
+export MESA_SHADER_CACHE_DISABLE=true
 
 # Runs a program that prints {"firstPresentNs":N} and {"peakRssKb":K} (the game also
 # {"audio":"driver","soundBytes":B}); prints "ms kb bytes".
