@@ -60,6 +60,8 @@ void Bonus::OnCreate() {
   stdParent = gameObject().Parent();
   animator = gameObject().GetComponent<tw::Animator>();
   if (tw::GameObject* c = gameObject().FindChild("Content")) content = c->GetComponent<BonusContent>();
+  // Its lists are made now, not when a game over first shows the gift.
+  if (content) (void)content->GiveableHeroines();
   open = gameObject().FindChild("Open");
   if (tw::GameObject* label = gameObject().FindChild("Open/Sprite"))
     bonusType = label->GetComponent<tw::SpriteRenderer>();

@@ -51,6 +51,8 @@ const std::vector<std::string>& BonusContent::GiveableHeroines() {
         if (std::find(nonGiveableHeroines.begin(), nonGiveableHeroines.end(), id) ==
             nonGiveableHeroines.end())
           giveableHeroines->push_back(id);
+    candidates.reserve(giveableHeroines->size());
+    for (const std::string& id : *giveableHeroines) heroineId.reserve(id.size());
   }
   return *giveableHeroines;
 }
@@ -61,11 +63,11 @@ void BonusContent::OnShow(bool video) {
   const DataManager* data = DataManager::Instance();
   const GameManager* profile = GameManager::Instance();
   if (data && profile) {
-    std::vector<std::string> candidates;
+    candidates.clear();
     for (const std::string& id : GiveableHeroines())
-      if (profile->Heroines().find(id) == profile->Heroines().end()) candidates.push_back(id);
+      if (profile->Heroines().find(id) == profile->Heroines().end()) candidates.push_back(&id);
     if (video && tw::Random::Value() < EggChance && !candidates.empty())
-      heroineId = candidates[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(candidates.size())))];
+      heroineId = *candidates[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(candidates.size())))];
   }
   const int eggSlot = heroineId.empty() ? -1 : tw::Random::Range(0, static_cast<int>(rareContent.size()));
   for (int i = 0; i < static_cast<int>(rareContent.size()); ++i) {

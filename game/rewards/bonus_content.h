@@ -62,6 +62,7 @@ class BonusContent final : public tw::Component {
   std::vector<Slot> rareContent;
   std::vector<std::string> nonGiveableHeroines;
   std::optional<std::vector<std::string>> giveableHeroines;
+  std::vector<const std::string*> candidates;  // OnShow's, with room for every giveable heroine
   std::string heroineId;
 };
 

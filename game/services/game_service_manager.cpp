@@ -20,6 +20,15 @@ void Save() {
 
 std::vector<std::string> GameServiceManager::EarnedAchievements(int bestLevel, int missionsCompleted,
                                                                 const ServiceSettings& s) {
+  std::array<const std::string*, MaxAchievements> earned{};
+  const int n = EarnedAchievements(bestLevel, missionsCompleted, s, earned);
+  std::vector<std::string> ids;
+  for (int i = 0; i < n; ++i) ids.push_back(*earned[static_cast<size_t>(i)]);
+  return ids;
+}
+
+int GameServiceManager::EarnedAchievements(int bestLevel, int missionsCompleted, const ServiceSettings& s,
+                                           std::array<const std::string*, MaxAchievements>& out) {
   const struct {
     bool earned;
     const std::string& id;
@@ -32,10 +41,11 @@ std::vector<std::string> GameServiceManager::EarnedAchievements(int bestLevel, i
       {missionsCompleted >= 50, s.achievementMissions50},
       {missionsCompleted >= 100, s.achievementMissions100},
   };
-  std::vector<std::string> ids;
+  static_assert(std::size(table) == MaxAchievements);
+  int n = 0;
   for (const auto& row : table)
-    if (row.earned && !row.id.empty()) ids.push_back(row.id);
-  return ids;
+    if (row.earned && !row.id.empty()) out[static_cast<size_t>(n++)] = &row.id;
+  return n;
 }
 
 void GameServiceManager::OnServiceCreate() {
@@ -110,8 +120,10 @@ void GameServiceManager::PostAchievements() {
   if (!IsSignedIn() || !gm) return;
   MissionManager* mm = MissionManager::Instance();
   const int missions = mm ? mm->MissionsCompletedInPack("Standard") : 0;
-  for (const std::string& id :
-       EarnedAchievements(gm->HighScoreLevel(), missions, ServiceSettings::Current())) {
+  std::array<const std::string*, MaxAchievements> earned{};
+  const int n = EarnedAchievements(gm->HighScoreLevel(), missions, ServiceSettings::Current(), earned);
+  for (int i = 0; i < n; ++i) {
+    const std::string& id = *earned[static_cast<size_t>(i)];
     if (postedAchievements.count(id) || achievementsInFlight.count(id)) continue;
     achievementsInFlight.insert(id);
     std::weak_ptr<GameServiceManager*> weak = self;

@@ -2,6 +2,7 @@
 // seven achievements, and the service's own screens.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -30,6 +31,10 @@ class GameServiceManager final : public tw::Service<GameServiceManager> {
   /// 50 and 100 missions (at least). Ids missing from the settings are left out.
   static std::vector<std::string> EarnedAchievements(int bestLevel, int missionsCompleted,
                                                      const ServiceSettings& settings);
+  /// The same ids without copying them: pointers into `s`, at most MaxAchievements; how many.
+  static constexpr int MaxAchievements = 7;
+  static int EarnedAchievements(int bestLevel, int missionsCompleted, const ServiceSettings& s,
+                                std::array<const std::string*, MaxAchievements>& out);
 
   /// Signs in regardless of the saved status (the options toggle).
   void SignIn() { SignIn(false, nullptr); }
