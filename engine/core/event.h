@@ -18,6 +18,9 @@ class Event {
     entries_.push_back({++lastId_, std::move(fn)});
     return lastId_;
   }
+  /// Room for `count` subscribers, so that subscribing later (in a frame) allocates nothing more
+  /// than a callback too large to store in place.
+  void Reserve(size_t count) { entries_.reserve(count); }
   /// Safe during Invoke: the removed callback is not called afterwards.
   void Remove(Subscription id) {
     for (auto& e : entries_)

@@ -53,6 +53,11 @@ class AdManager final : public tw::Service<AdManager>, private tw::AdNetworkList
   /// Whether the network accepted the key on the first frame.
   bool NetworkStarted() const { return started; }
 
+  void OnServiceCreate() override {
+    // The gift subscribes when a game over first offers it.
+    OnRewardVideoClosed.Reserve(4);
+    OnRewardVideoRewarded.Reserve(4);
+  }
   void OnStart() override;
   void OnUpdate() override;
   bool WantsLateUpdate() const override { return false; }
