@@ -118,6 +118,41 @@ TEST_F(SpawnerTest, ASpawnerUsedAgainResetsItsCopyInsteadOfBuildingANewOne) {
   EXPECT_FALSE(rare->gameObject().ActiveSelf());
 }
 
+TEST_F(SpawnerTest, PreparedCopiesAreShownAsFreshOnesAndNothingIsBuiltLater) {
+  nlohmann::json data = {{"lpf_essenceFab", "Prefabs/Pickup_Essence"}};
+  tw::GameObject* holder = tw::GameObject::Create("LevelData", root);
+  holder->AddComponent<LevelData>()->ReadFields(tw::Fields(&data, "test"));
+  tw::GameObject* level = Holder({0, 0}, true);
+  Spawner* jelly = MakeSpawner({{"template", "Prefabs/Enemies/LPF_Enemy_Jelly"}}, level);
+  Spawner* wind =
+      MakeSpawner({{"template", "Prefabs/Currents/Current_Wind"}, {"newGamePlusOnly", true}}, level);
+  jelly->gameObject().SetActive(true);  // a level copy built switched off leaves its spawners on
+  jelly->Prepare();
+  wind->Prepare();
+  // Made, but off, and nothing of them set up yet.
+  EXPECT_FALSE(jelly->gameObject().ActiveSelf());
+  EXPECT_EQ(jelly->gameObject().ChildCount(), 2u);
+  EXPECT_EQ(wind->gameObject().ChildCount(), 1u);
+  EXPECT_FALSE(wind->gameObject().Child(0)->ActiveInHierarchy());
+  const uint64_t made = tw::Runtime::Current().ComponentsMade();
+
+  // A later loop and the jelly turned into essence: the prepared copies, set up as fresh ones are
+  // (the wind after the mirror), and no component built.
+  tw::GameObject* current = wind->Spawn(1, 0, true, false);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current, wind->gameObject().Child(0));
+  EXPECT_EQ(current->GetComponent<ElementWind>()->Direction(), -1);
+  tw::GameObject* essence = jelly->Spawn(1, 0, false, true);
+  ASSERT_NE(essence, nullptr);
+  EXPECT_EQ(essence->Name(), "Pickup_Essence");
+  tw::GameObject* jellyCopy = jelly->Spawn(1, 0, false, false);
+  ASSERT_NE(jellyCopy, nullptr);
+  EXPECT_EQ(jellyCopy->Name(), "LPF_Enemy_Jelly");
+  EXPECT_FALSE(essence->ActiveSelf());
+  EXPECT_EQ(jelly->gameObject().ChildCount(), 2u);
+  EXPECT_EQ(tw::Runtime::Current().ComponentsMade(), made);
+}
+
 TEST_F(SpawnerTest, AnEggOfNoKnownIdOrBeforeItsMissionNeverSpawns) {
   for (const char* id : {"world3", "World2_Eel", "nobody", ""}) {
     Spawner* s = MakeSpawner({{"template", "Prefabs/PlayerEgg"}, {"itemId", id}}, nullptr, true);

@@ -183,6 +183,28 @@ TEST_F(WorldStreamingTest, PassedLevelsComeBackFromThePoolAsFreshCopies) {
   EXPECT_EQ(copies, static_cast<size_t>(World::LevelsAliveAtOnce));
 }
 
+TEST_F(WorldStreamingTest, EveryPickOfALevelIsBuiltAheadAndSetUpOnlyWhenTaken) {
+  // Two templates named by the first level only, one of them by the next ones too.
+  MakeWorld({{0, {"Level_EasyMid", "Level_EasyCycle"}}, {1, {"Level_EasyCycle"}}});
+  StartPlay();
+  const auto levelCopies = [&] {
+    size_t n = 0;
+    for (size_t i = 0; i < game->ChildCount(); ++i) n += game->Child(i)->GetComponent<Level>() ? 1 : 0;
+    return n;
+  };
+  // One copy of the template only level 0 names, as many of the other as can be alive at once.
+  const size_t built = levelCopies();
+  EXPECT_EQ(built, static_cast<size_t>(1 + World::LevelsAliveAtOnce));
+  for (int i = 0; i < 60; ++i) {
+    run.level = std::min(i, 99);
+    CameraTo(CameraY() + 6);
+    // Whatever was picked, it came from the copies built ahead, set up as a new copy.
+    for (Level* level : world->InstantiatedLevels()) EXPECT_TRUE(level->Created());
+  }
+  EXPECT_GT(world->NextLevelNr(), 20);
+  EXPECT_EQ(levelCopies(), built);
+}
+
 TEST_F(WorldStreamingTest, ALevelIsRetiredThreeUnitsAfterTheViewPassedItsTop) {
   MakeWorld();
   StartPlay();
