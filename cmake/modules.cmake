@@ -31,15 +31,18 @@ if(TIDEWELL_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TIDEWELL_SANITIZ
     -ffat-lto-objects)
   target_link_options(tw_options INTERFACE "$<IF:$<BOOL:$<TARGET_PROPERTY:TW_LTO>>,-flto=auto,-fno-lto>")
   # The position-independent binary keeps its address randomisation; packed relative relocations
-  # (glibc 2.36, binutils 2.38) make its table of them a few hundred bytes instead of 90 KB.
-  include(CheckLinkerFlag)
-  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TW_PACKED_RELOCS)
+  # (binutils 2.38) make its table of them a few hundred bytes instead of 90 KB. Systems older than
+  # glibc 2.36 cannot load such a binary: -DTIDEWELL_PACKED_RELOCS=OFF builds one for them.
+  if(TIDEWELL_PACKED_RELOCS)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TW_PACKED_RELOCS)
+  endif()
 endif()
 function(tw_release_binary target)
   if(TW_RELEASE_LTO)
     set_target_properties(${target} PROPERTIES TW_LTO ON)
     target_link_options(${target} PRIVATE -Wl,--gc-sections -s)
-    if(TW_PACKED_RELOCS)
+    if(TIDEWELL_PACKED_RELOCS AND TW_PACKED_RELOCS)
       target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
     endif()
   endif()
