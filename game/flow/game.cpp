@@ -308,8 +308,14 @@ void Game::OnGameOver() {
   if (camera) camera->OnGameOver();
   if (world) world->OnGameOver();
   if (deathParticleType && squid) {
-    tw::Vec3 at = squid->transform().Position();
-    deathParticleType->Instantiate(at, 0.0f, &gameObject());
+    const tw::Vec3 at = squid->transform().Position();
+    tw::GameObject* copy = deathParticles.Get();
+    if (copy && !copy->ActiveSelf() && !copy->IsDestroying()) {
+      copy->transform().SetPosition(at);
+      copy->SetActive(true);
+    } else {
+      deathParticles = deathParticleType->Instantiate(at, 0.0f, &gameObject());
+    }
   }
   if (ui) ui->OnGameOver(points, currentLevel, newGamePlus);
   if (SaveGameManager* save = SaveGameManager::Instance()) save->FullSave();

@@ -116,6 +116,7 @@ class Game : public tw::Component {
   Squid* squid = nullptr;
   HandAnimation* tutorialHand = nullptr;
   const tw::Prefab* deathParticleType = nullptr;
+  tw::Ref<tw::GameObject> deathParticles;  // the last copy: a kept effect is switched on again
   float degreesPerInch = 60;
   float minWorldX_ = -2.5f;
   float maxWorldX_ = 2.5f;

@@ -1,10 +1,13 @@
 // Plays once, then removes its object.
 #include "game/util/one_shot_particle_system.h"
 
+#include "engine/content/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
 
 namespace orvel::utility {
+
+void OneShotParticleSystem::ReadFields(const tw::Fields& fields) { fields.Read("keep", keep); }
 
 void OneShotParticleSystem::OnCreate() {
   ps.clear();
@@ -23,7 +26,17 @@ void OneShotParticleSystem::OnStart() {
 }
 
 void OneShotParticleSystem::OnUpdate() {
-  if (active && !AnyPlaying()) tw::GameObject::Destroy(&gameObject());
+  // A kept effect switched on again plays again: armed as at its first frame.
+  if (!active && keep && AnyPlaying()) active = true;
+  if (active && !AnyPlaying()) {
+    Finish();
+    if (keep) gameObject().SetActive(false);
+  }
+}
+
+void OneShotParticleSystem::Finish() {
+  active = false;
+  if (!keep) tw::GameObject::Destroy(&gameObject());
 }
 
 void OneShotParticleSystem::Play() {
@@ -33,7 +46,7 @@ void OneShotParticleSystem::Play() {
 }
 
 void OneShotParticleSystem::OnDisable() {
-  if (active) tw::GameObject::Destroy(&gameObject());
+  if (active) Finish();
 }
 
 }  // namespace orvel::utility

@@ -93,6 +93,29 @@ TEST_F(ParticleHelpersTest, SwitchingAPlayingOneShotEffectOffRemovesItAtOnceAnId
   EXPECT_FALSE(disabled);
 }
 
+TEST_F(ParticleHelpersTest, AKeptOneShotEffectIsSwitchedOffWhenDoneAndPlaysAgainWhenSwitchedOn) {
+  OneShotParticleSystem* oneShot;
+  GameObject* g = GameObject::Create("Effect");
+  g->SetActive(false);
+  MakeShort(g->AddComponent<ParticleSystem>(), true);
+  oneShot = g->AddComponent<OneShotParticleSystem>();
+  nlohmann::json fields = {{"keep", true}};
+  oneShot->ReadFields(tw::Fields(&fields, "test"));
+  g->SetActive(true);
+  tw::Ref<GameObject> kept = g;
+  for (int round = 0; round < 3; ++round) {
+    Frames(2);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(oneShot->Active()) << round;
+    EXPECT_TRUE(kept->ActiveSelf()) << round;
+    Frames(60);
+    ASSERT_TRUE(kept) << "kept, not removed";
+    EXPECT_FALSE(kept->ActiveSelf()) << round;
+    EXPECT_FALSE(oneShot->Active()) << round;
+    kept->SetActive(true);
+  }
+}
+
 class ColorParticleSystemTest : public ParticleHelpersTest {
  protected:
   ColorParticleSystemTest() {
