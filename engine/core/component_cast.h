@@ -68,12 +68,19 @@ template <class T>
   } else {
     if (!c) return nullptr;
     const std::type_info* type = &typeid(*c);
-    if constexpr (std::is_base_of_v<Component, T>)
+    // A T that holds the (one) Component as an ordinary base: once the object is known to be a T,
+    // the cast down is a fixed step from that base, the pointer dynamic_cast would give.
+    constexpr bool stepsDown = requires(Component * p) { static_cast<T*>(p); };
+    if constexpr (stepsDown)
       if (type == &typeid(T)) return static_cast<T*>(c);
     using A = component_cast_detail::Answers<T>;
     switch (A::Find(type)) {
       case A::Known::No: return nullptr;
-      case A::Known::Yes: return dynamic_cast<T*>(c);
+      case A::Known::Yes:
+        if constexpr (stepsDown)
+          return static_cast<T*>(c);
+        else
+          return dynamic_cast<T*>(c);
       case A::Known::Unknown: break;
     }
     return A::Learn(c, type);

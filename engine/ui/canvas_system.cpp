@@ -127,10 +127,9 @@ void CanvasSystem::WalkCanvas(Canvas& c, Walk mode) {
 }
 
 void CanvasSystem::LayoutObject(GameObject& g, Canvas& canvas, const UiRect* parentRect) {
-  if (!g.ActiveSelf()) return;
   const bool root = &g == &canvas.gameObject();
-  if (!root && g.GetComponent<Canvas>()) return;  // laid out as a canvas of its own
-  RectTransform* rt = g.GetComponent<RectTransform>();
+  RectTransform* rt = nullptr;
+  if (!FindParts(g, root, rt, nullptr)) return;  // laid out as a canvas of its own
   // Below the root the parent's rectangle is at hand; the root's parent lies outside the canvas.
   UiRect rect;
   if (rt) {
@@ -142,14 +141,28 @@ void CanvasSystem::LayoutObject(GameObject& g, Canvas& canvas, const UiRect* par
       rect = rt->RectWithin(parentRect);
     }
   }
-  for (size_t i = 0; i < g.ChildCount(); ++i) LayoutObject(*g.Child(i), canvas, rt ? &rect : nullptr);
+  for (size_t i = 0; i < g.ChildCount(); ++i)
+    if (GameObject* child = g.Child(i); child->ActiveSelf())
+      LayoutObject(*child, canvas, rt ? &rect : nullptr);
+}
+
+bool CanvasSystem::FindParts(const GameObject& g, bool root, RectTransform*& rt, bool* masked) {
+  // One pass over the components: the first RectTransform, a mask, and whether a canvas sits here.
+  for (const auto& comp : g.Components()) {
+    Component* c = comp.get();
+    if (!c || c->IsDestroying()) continue;
+    if (!root && ComponentCast<Canvas>(c)) return false;
+    if (!rt) rt = ComponentCast<RectTransform>(c);
+    if (masked && !*masked) *masked = ComponentCast<RectMask>(c) != nullptr;
+  }
+  return true;
 }
 
 void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& parentToScreen,
                               const ClipRect* clip, Walk mode) {
-  if (!g.ActiveSelf()) return;
-  if (&g != &canvas.gameObject() && g.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
-  RectTransform* rt = g.GetComponent<RectTransform>();
+  RectTransform* rt = nullptr;
+  bool hasMask = false;
+  if (!FindParts(g, &g == &canvas.gameObject(), rt, &hasMask)) return;  // drawn as a canvas of its own
   const Transform& t = g.transform();
   Affine toScreen = parentToScreen * Affine::Trs(t.localPosition.xy(), t.localAngle, t.localScale.xy());
 
@@ -171,14 +184,16 @@ void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& paren
 
   ClipRect childClip;
   const ClipRect* inner = clip;
-  bool masked = rt && g.GetComponent<RectMask>();
+  const bool masked = rt && hasMask;
   if (masked) {
     childClip = ScreenBounds(toScreen, rt->Rect());
     if (clip) childClip = Intersect(childClip, *clip);
     inner = &childClip;
     if (mode == Walk::Draw) drawing_->PushClip(childClip);
   }
-  for (size_t i = 0; i < g.ChildCount(); ++i) WalkObject(*g.Child(i), canvas, toScreen, inner, mode);
+  for (size_t i = 0; i < g.ChildCount(); ++i)
+    if (GameObject* child = g.Child(i); child->ActiveSelf())
+      WalkObject(*child, canvas, toScreen, inner, mode);
   if (masked && mode == Walk::Draw) drawing_->PopClip();
 }
 

@@ -18,6 +18,7 @@ namespace tw {
 class Component;
 class GameObject;
 class Graphic;
+class RectTransform;
 struct UiRect;
 
 /// One per Runtime; it adds itself to the render phase and to the render overlays when made, and
@@ -78,6 +79,9 @@ class CanvasSystem final : public System, public RenderOverlay {
   void WalkCanvas(Canvas& c, Walk mode);
   // Layout writes local positions only, top down, handing each element its parent's rectangle.
   void LayoutObject(GameObject& g, Canvas& c, const UiRect* parentRect);
+  // False when `g` holds a canvas of its own (and is not `root`); else `rt` is its first
+  // RectTransform and `masked` (when given) whether it holds a RectMask.
+  static bool FindParts(const GameObject& g, bool root, RectTransform*& rt, bool* masked);
   // Draw and Raycast, with the element's parent's mapping to the screen and the masks' clip.
   void WalkObject(GameObject& g, Canvas& c, const Affine& toScreen, const ClipRect* clip, Walk mode);
   void LayoutOncePerFrame();

@@ -25,6 +25,9 @@ class Ring final : public Circle {};
 // The interface sits after Component: the cast must move the pointer.
 class Button final : public Component, public Pressable {};
 class PressableShape : public Shape, public Pressable {};
+// Component after another base: the step down from it moves the pointer back.
+class LateComponent : public Pressable, public Component {};
+class LateLeaf final : public LateComponent {};
 class Unrelated final : public Component {};
 
 template <int N>
@@ -50,7 +53,10 @@ TEST(ComponentCast, AnswersAsDynamicCastForEveryTargetAndClass) {
   Button button;
   PressableShape pressableShape;
   Unrelated unrelated;
-  std::vector<Component*> all = {&shape, &circle, &ring, &button, &pressableShape, &unrelated, nullptr};
+  LateComponent late;
+  LateLeaf lateLeaf;
+  std::vector<Component*> all = {&shape,     &circle, &ring,     &button, &pressableShape,
+                                 &unrelated, &late,   &lateLeaf, nullptr};
   ExpectSameAsDynamicCast<Shape>(all);
   ExpectSameAsDynamicCast<Circle>(all);
   ExpectSameAsDynamicCast<Ring>(all);
@@ -59,6 +65,11 @@ TEST(ComponentCast, AnswersAsDynamicCastForEveryTargetAndClass) {
   ExpectSameAsDynamicCast<PressableShape>(all);
   ExpectSameAsDynamicCast<Unrelated>(all);
   ExpectSameAsDynamicCast<Component>(all);
+  ExpectSameAsDynamicCast<LateComponent>(all);
+  ExpectSameAsDynamicCast<LateLeaf>(all);
+  ASSERT_NE(ComponentCast<LateComponent>(&lateLeaf), nullptr);
+  EXPECT_NE(static_cast<void*>(ComponentCast<LateComponent>(&lateLeaf)),
+            static_cast<void*>(static_cast<Component*>(&lateLeaf)));
   ASSERT_NE(ComponentCast<Pressable>(&button), nullptr);
   EXPECT_NE(static_cast<void*>(ComponentCast<Pressable>(&button)), static_cast<void*>(&button));
 }
