@@ -31,7 +31,7 @@ if(TIDEWELL_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT TIDEWELL_SANITIZ
     -ffat-lto-objects)
   target_link_options(tw_options INTERFACE "$<IF:$<BOOL:$<TARGET_PROPERTY:TW_LTO>>,-flto=auto,-fno-lto>")
   # The position-independent binary keeps its address randomisation; packed relative relocations
-  # (binutils 2.38) make its table of them a few hundred bytes instead of 90 KB. Systems older than
+  # (binutils 2.38) make its table of them 600 bytes instead of about 80 KB. Systems older than
   # glibc 2.36 cannot load such a binary: -DTIDEWELL_PACKED_RELOCS=OFF builds one for them.
   if(TIDEWELL_PACKED_RELOCS)
     include(CheckLinkerFlag)
