@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/sound_effect.h"
@@ -41,6 +42,9 @@ void EssenceTweener::OnServiceCreate() {
   idle.reserve(4 * WarmFlights);
   batch.reserve(4 * WarmFlights);
   if (!uiEssenceFab) return;
+  // Each picture flies on one tween and may be pushed out on another first (the game-over count).
+  if (tw::TweenSystem* tweens = tw::TweenSystem::Current())
+    tweens->Reserve(tweens->PoolSize() + 2 * WarmFlights);
   for (int i = 0; i < WarmFlights; ++i) {
     UiEssence* e = uiEssenceFab->Instantiate(&gameObject())->GetComponent<UiEssence>();
     if (!e) return;

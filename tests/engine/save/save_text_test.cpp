@@ -24,7 +24,7 @@ const std::vector<std::string>& Strings() {
                                                 "World1_Starter",
                                                 "quote \" and backslash \\ and slash /",
                                                 "\b\f\n\r\t",
-                                                std::string("\x01\x1f\x7f nul:\0.", 12),
+                                                std::string("\x01\x1f\x7f nul:\0.", 10),
                                                 "h\xc3\xa9llo \xe2\x82\xac \xf0\x9f\x90\x99",
                                                 "bad \xff byte",
                                                 "cut \xc3",
