@@ -23,6 +23,7 @@ std::vector<std::string> GameServiceManager::EarnedAchievements(int bestLevel, i
   std::array<const std::string*, MaxAchievements> earned{};
   const int n = EarnedAchievements(bestLevel, missionsCompleted, s, earned);
   std::vector<std::string> ids;
+  ids.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) ids.push_back(*earned[static_cast<size_t>(i)]);
   return ids;
 }
