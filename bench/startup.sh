@@ -24,9 +24,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-# Without a shader cache every run compiles the same shaders: with one, later runs skip the compiler
-# and the medians mix two kinds of run.
-export MESA_SHADER_CACHE_DISABLE=true
+# Mesa's shader cache stays on, as players have it (in the temporary cache folder, so it starts
+# empty): one unmeasured start of each program fills it, and every measured run finds it warm.
+# MESA_SHADER_CACHE_DISABLE=true times shaders compiled afresh on every start instead.
 
 # Runs a program that prints {"firstPresentNs":N} and {"peakRssKb":K} (the game also
 # {"audio":"driver","soundBytes":B}); prints "ms kb bytes".
@@ -55,6 +55,8 @@ game() { "$BUILD/tidewell" --startup-report --frames "$FRAMES" --data-dir "$work
 
 # The first game start paints into an empty sprite cache; the others find it filled.
 cold=$(measure game)
+measure "$BUILD/empty_window" >/dev/null
+measure "$BUILD/empty_window" --textured >/dev/null
 : >"$work/empty" && : >"$work/textured" && : >"$work/warm"
 for _ in $(seq "$RUNS"); do
   measure "$BUILD/empty_window" >>"$work/empty"
