@@ -1,6 +1,7 @@
 // ComponentCast<T>: dynamic_cast<T*> of a component, with the answer for each concrete class
 // remembered. Component lists are searched many times a frame and most candidates fail; a failed
 // dynamic_cast walks the whole class tree comparing type names, a remembered "no" is one load.
+// ComponentKinds<Ts...>: which of several classes a component is, in one remembered look-up.
 #pragma once
 
 #include <atomic>
@@ -86,5 +87,58 @@ template <class T>
     return A::Learn(c, type);
   }
 }
+
+/// Which of `Ts` a component is: bit i of Of(c) is set when dynamic_cast<Ts[i]*>(c) succeeds. One
+/// look-up answers every question, for walks that ask all of them of each component. Remembered
+/// per concrete class as ComponentCast does; a slot is claimed before it is written, so a reader
+/// on another thread sees either nothing or the whole answer.
+template <class... Ts>
+class ComponentKinds {
+ public:
+  static_assert(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 8);
+  /// Bit of `T`'s answer (T among Ts, once).
+  template <class T>
+  static constexpr uint8_t Bit() {
+    uint8_t bit = 0, i = 0;
+    ((bit = std::is_same_v<T, Ts> ? static_cast<uint8_t>(1u << i) : bit, ++i), ...);
+    return bit;
+  }
+
+  [[gnu::always_inline]] static uint8_t Of(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    const auto key = reinterpret_cast<uintptr_t>(type);
+    for (size_t i = 0, s = Home(key); i < MaxProbes; ++i, s = (s + 1) % Slots) {
+      const uintptr_t k = keys_[s].load(std::memory_order_acquire);
+      if (k == key) return bits_[s].load(std::memory_order_relaxed);
+      if (k == Empty) break;
+    }
+    return Learn(c, key);
+  }
+
+ private:
+  static constexpr size_t Slots = 64;
+  static constexpr size_t MaxProbes = 8;
+  static constexpr uintptr_t Empty = 0, Claimed = 1;  // no type_info lives at address 1
+  static size_t Home(uintptr_t key) {
+    return static_cast<size_t>((static_cast<uint64_t>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 58);
+  }
+  [[gnu::noinline]] static uint8_t Learn(Component* c, uintptr_t key) {
+    uint8_t answer = 0;
+    ((answer |= dynamic_cast<Ts*>(c) ? Bit<Ts>() : uint8_t{0}), ...);
+    for (size_t i = 0, s = Home(key); i < MaxProbes; ++i, s = (s + 1) % Slots) {
+      uintptr_t k = Empty;
+      if (keys_[s].compare_exchange_strong(k, Claimed, std::memory_order_acquire)) {
+        bits_[s].store(answer, std::memory_order_relaxed);
+        keys_[s].store(key, std::memory_order_release);
+        return answer;
+      }
+      if (k == key) return answer;
+    }
+    return answer;
+  }
+
+  static inline std::atomic<uintptr_t> keys_[Slots]{};
+  static inline std::atomic<uint8_t> bits_[Slots]{};
+};
 
 }  // namespace tw

@@ -148,12 +148,14 @@ void CanvasSystem::LayoutObject(GameObject& g, Canvas& canvas, const UiRect* par
 
 bool CanvasSystem::FindParts(const GameObject& g, bool root, RectTransform*& rt, bool* masked) {
   // One pass over the components: the first RectTransform, a mask, and whether a canvas sits here.
+  using Parts = ComponentKinds<Canvas, RectTransform, RectMask>;
   for (const auto& comp : g.Components()) {
     Component* c = comp.get();
     if (!c || c->IsDestroying()) continue;
-    if (!root && ComponentCast<Canvas>(c)) return false;
-    if (!rt) rt = ComponentCast<RectTransform>(c);
-    if (masked && !*masked) *masked = ComponentCast<RectMask>(c) != nullptr;
+    const uint8_t kinds = Parts::Of(c);
+    if (!root && (kinds & Parts::Bit<Canvas>())) return false;
+    if (!rt && (kinds & Parts::Bit<RectTransform>())) rt = static_cast<RectTransform*>(c);
+    if (masked && (kinds & Parts::Bit<RectMask>())) *masked = true;
   }
   return true;
 }

@@ -74,6 +74,28 @@ TEST(ComponentCast, AnswersAsDynamicCastForEveryTargetAndClass) {
   EXPECT_NE(static_cast<void*>(ComponentCast<Pressable>(&button)), static_cast<void*>(&button));
 }
 
+TEST(ComponentKinds, EachBitAnswersAsDynamicCast) {
+  Shape shape;
+  Circle circle;
+  Ring ring;
+  Button button;
+  LateLeaf lateLeaf;
+  Unrelated unrelated;
+  using Kinds = tw::ComponentKinds<Circle, Pressable, LateComponent, Ring>;
+  static_assert(Kinds::Bit<Circle>() == 1 && Kinds::Bit<Ring>() == 8);
+  for (int round = 0; round < 3; ++round)
+    for (Component* c : std::vector<Component*>{&shape, &circle, &ring, &button, &lateLeaf, &unrelated}) {
+      const uint8_t k = Kinds::Of(c);
+      EXPECT_EQ((k & Kinds::Bit<Circle>()) != 0, dynamic_cast<Circle*>(c) != nullptr);
+      EXPECT_EQ((k & Kinds::Bit<Pressable>()) != 0, dynamic_cast<Pressable*>(c) != nullptr);
+      EXPECT_EQ((k & Kinds::Bit<LateComponent>()) != 0, dynamic_cast<LateComponent*>(c) != nullptr);
+      EXPECT_EQ((k & Kinds::Bit<Ring>()) != 0, dynamic_cast<Ring*>(c) != nullptr);
+    }
+  auto many = MakeMany(std::make_integer_sequence<int, 150>{});
+  using ShapeOrCircle = tw::ComponentKinds<Shape, Circle>;
+  for (auto& c : many) EXPECT_EQ(ShapeOrCircle::Of(c.get()), ShapeOrCircle::Bit<Shape>());
+}
+
 TEST(ComponentCast, MoreClassesThanItRemembersStillAnswerRightly) {
   auto many = MakeMany(std::make_integer_sequence<int, 150>{});
   std::vector<Component*> all;
