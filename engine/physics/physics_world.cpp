@@ -311,7 +311,10 @@ void PhysicsWorld::Step(const FrameTime& time) {
     rb->hasSample_ = true;
   }
   im.activeBodies = 0;
-  for (Collider* c : im.colliders) im.SyncCollider(*c, dt);
+  // Most colliders are switched off (parked level copies): those with nothing left to switch off
+  // in Box2D are passed over here, without a call.
+  for (Collider* c : im.colliders)
+    if (c->IsLive() || (c->body_ && c->body_->IsEnabled())) im.SyncCollider(*c, dt);
 
   // Nothing is solved (every solid contact is off), so one iteration of each kind is plenty.
   im.world.Step(dt, 1, 1);
