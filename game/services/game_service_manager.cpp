@@ -21,15 +21,16 @@ void Save() {
 std::vector<std::string> GameServiceManager::EarnedAchievements(int bestLevel, int missionsCompleted,
                                                                 const ServiceSettings& s) {
   std::array<const std::string*, MaxAchievements> earned{};
-  const int n = EarnedAchievements(bestLevel, missionsCompleted, s, earned);
+  EarnedAchievements(bestLevel, missionsCompleted, s, earned);
   std::vector<std::string> ids;
-  ids.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) ids.push_back(*earned[static_cast<size_t>(i)]);
+  ids.reserve(earned.size());
+  for (const std::string* id : earned)
+    if (id) ids.push_back(*id);
   return ids;
 }
 
-int GameServiceManager::EarnedAchievements(int bestLevel, int missionsCompleted, const ServiceSettings& s,
-                                           std::array<const std::string*, MaxAchievements>& out) {
+void GameServiceManager::EarnedAchievements(int bestLevel, int missionsCompleted, const ServiceSettings& s,
+                                            std::array<const std::string*, MaxAchievements>& out) {
   const struct {
     bool earned;
     const std::string& id;
@@ -43,10 +44,17 @@ int GameServiceManager::EarnedAchievements(int bestLevel, int missionsCompleted,
       {missionsCompleted >= 100, s.achievementMissions100},
   };
   static_assert(std::size(table) == MaxAchievements);
-  int n = 0;
-  for (const auto& row : table)
-    if (row.earned && !row.id.empty()) out[static_cast<size_t>(n++)] = &row.id;
-  return n;
+  for (size_t i = 0; i < std::size(table); ++i)
+    out[i] = table[i].earned && !table[i].id.empty() ? &table[i].id : nullptr;
+}
+
+std::set<std::string> GameServiceManager::PostedAchievements() const {
+  std::array<const std::string*, MaxAchievements> all{};
+  EarnedAchievements(100, 100, ServiceSettings::Current(), all);
+  std::set<std::string> ids;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (posted[i] && all[i]) ids.insert(*all[i]);
+  return ids;
 }
 
 void GameServiceManager::OnServiceCreate() {
@@ -106,12 +114,12 @@ void GameServiceManager::PostHighscore() {
   if (!IsSignedIn() || !gm || board.empty()) return;
   const int best = gm->HighScorePoint();
   if (best <= lastHighScoreReported) return;
-  std::weak_ptr<GameServiceManager*> weak = self;
-  service->ReportScore(best, board, [weak](bool) {
-    std::shared_ptr<GameServiceManager*> alive = weak.lock();
-    if (!alive) return;
-    if (GameManager* profile = GameManager::Instance())
-      (*alive)->lastHighScoreReported = profile->HighScorePoint();
+  // Nothing captured, so the answer takes no room of its own; one that comes after this object is
+  // gone finds no instance.
+  service->ReportScore(best, board, [](bool) {
+    GameServiceManager* me = Instance();
+    GameManager* profile = GameManager::Instance();
+    if (me && profile) me->lastHighScoreReported = profile->HighScorePoint();
   });
 }
 
@@ -122,17 +130,20 @@ void GameServiceManager::PostAchievements() {
   MissionManager* mm = MissionManager::Instance();
   const int missions = mm ? mm->MissionsCompletedInPack("Standard") : 0;
   std::array<const std::string*, MaxAchievements> earned{};
-  const int n = EarnedAchievements(gm->HighScoreLevel(), missions, ServiceSettings::Current(), earned);
-  for (int i = 0; i < n; ++i) {
-    const std::string& id = *earned[static_cast<size_t>(i)];
-    if (postedAchievements.count(id) || achievementsInFlight.count(id)) continue;
-    achievementsInFlight.insert(id);
-    std::weak_ptr<GameServiceManager*> weak = self;
-    service->ReportProgress(id, 100.0, [weak, id](bool) {
-      std::shared_ptr<GameServiceManager*> alive = weak.lock();
-      if (!alive) return;
-      (*alive)->achievementsInFlight.erase(id);
-      (*alive)->postedAchievements.insert(id);
+  EarnedAchievements(gm->HighScoreLevel(), missions, ServiceSettings::Current(), earned);
+  for (size_t i = 0; i < earned.size(); ++i) {
+    if (!earned[i]) continue;
+    // An id shared by two achievements is sent once.
+    bool sent = false;
+    for (size_t j = 0; j < earned.size(); ++j)
+      sent = sent || ((posted[j] || inFlight[j] || j < i) && earned[j] && *earned[j] == *earned[i]);
+    if (sent) continue;
+    inFlight.set(i);
+    service->ReportProgress(*earned[i], 100.0, [i](bool) {
+      if (GameServiceManager* me = Instance()) {
+        me->inFlight.reset(i);
+        me->posted.set(i);
+      }
     });
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <set>
@@ -31,10 +32,11 @@ class GameServiceManager final : public tw::Service<GameServiceManager> {
   /// 50 and 100 missions (at least). Ids missing from the settings are left out.
   static std::vector<std::string> EarnedAchievements(int bestLevel, int missionsCompleted,
                                                      const ServiceSettings& settings);
-  /// The same ids without copying them: pointers into `s`, at most MaxAchievements; how many.
   static constexpr int MaxAchievements = 7;
-  static int EarnedAchievements(int bestLevel, int missionsCompleted, const ServiceSettings& s,
-                                std::array<const std::string*, MaxAchievements>& out);
+  /// The same without copying: for each of the seven in that order, its id in `s` when earned,
+  /// else nullptr.
+  static void EarnedAchievements(int bestLevel, int missionsCompleted, const ServiceSettings& s,
+                                 std::array<const std::string*, MaxAchievements>& out);
 
   /// Signs in regardless of the saved status (the options toggle).
   void SignIn() { SignIn(false, nullptr); }
@@ -56,7 +58,8 @@ class GameServiceManager final : public tw::Service<GameServiceManager> {
   int HighscorePosts() const { return highscoreCalls; }
   int AchievementPosts() const { return achievementCalls; }
   int LastHighScoreReported() const { return lastHighScoreReported; }
-  const std::set<std::string>& PostedAchievements() const { return postedAchievements; }
+  /// The ids whose report the service has answered in this application start.
+  std::set<std::string> PostedAchievements() const;
   /// Sign-ins asked of the service since start-up.
   int SignInAttempts() const { return signInAttempts; }
 
@@ -76,8 +79,9 @@ class GameServiceManager final : public tw::Service<GameServiceManager> {
   // Answers hold a weak copy: one that comes after this object is gone does nothing.
   std::shared_ptr<GameServiceManager*> self;
   int lastHighScoreReported = 0;
-  std::set<std::string> postedAchievements;
-  std::set<std::string> achievementsInFlight;
+  // By place in the list of seven: answered, and sent but not yet answered.
+  std::bitset<MaxAchievements> posted;
+  std::bitset<MaxAchievements> inFlight;
   int highscoreCalls = 0;
   int achievementCalls = 0;
   int signInAttempts = 0;
