@@ -1,11 +1,15 @@
 // The desktop service's record, its file and its delayed answers.
 #include "engine/platform/desktop_game_service.h"
 
+#include <sys/stat.h>
+
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
 #include "engine/save/durable_file.h"
+#include "engine/save/tag_text.h"
 
 namespace tw {
 namespace {
@@ -23,7 +27,7 @@ std::optional<GameServiceMode> ParseGameServiceMode(std::string_view text) {
 }
 
 DesktopGameService::DesktopGameService(const std::filesystem::path& dataFolder, bool succeed)
-    : path_(dataFolder / FileName), succeed_(succeed) {
+    : path_(dataFolder / FileName), write_(DurablePaths::For(path_)), succeed_(succeed) {
   pending_.reserve(16);
 }
 
@@ -42,7 +46,10 @@ void DesktopGameService::ReportScore(int64_t score, std::string_view leaderboard
   }
   auto it = scores_.find(leaderboardId);
   if (it == scores_.end() || it->second < score) {
-    scores_[std::string(leaderboardId)] = score;
+    if (it != scores_.end())
+      it->second = score;
+    else
+      scores_.emplace(std::string(leaderboardId), score);
     Write();
   }
   Answer(std::move(answer), lastWrite_.Ok());
@@ -110,20 +117,40 @@ void DesktopGameService::Load() {
   if (!good) (void)PreserveUnderNewName(path_, ".damaged-", /*removeOriginal=*/true);
 }
 
+// Printed by hand into a kept buffer, as a JSON document printed with two spaces a level would be.
 void DesktopGameService::Write() {
-  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-  doc["format"] = Format;
-  doc["formatVersion"] = 1;
-  nlohmann::ordered_json boards = nlohmann::ordered_json::object();
-  for (const auto& [id, score] : scores_) boards[id] = score;
-  doc["leaderboards"] = std::move(boards);
-  nlohmann::ordered_json achievements = nlohmann::ordered_json::array();
-  for (const std::string& id : unlocked_) achievements.push_back(id);
-  doc["achievements"] = std::move(achievements);
-  std::error_code ec;
-  std::filesystem::create_directories(path_.parent_path(), ec);
-  lastWrite_ =
-      WriteFileAtomically(path_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+  std::string& t = text_;
+  t.clear();
+  t += "{\n  \"format\": ";
+  tag_text::AppendQuotedAnyway(t, Format);
+  t += ",\n  \"formatVersion\": 1,\n  \"leaderboards\": ";
+  if (scores_.empty()) t += "{}";
+  bool first = true;
+  for (const auto& [id, score] : scores_) {
+    t += first ? "{\n    " : ",\n    ";
+    first = false;
+    tag_text::AppendQuotedAnyway(t, id);
+    t += ": ";
+    char digits[24];
+    t.append(digits, std::to_chars(digits, digits + sizeof digits, score).ptr);
+  }
+  if (!scores_.empty()) t += "\n  }";
+  t += ",\n  \"achievements\": ";
+  if (unlocked_.empty()) t += "[]";
+  first = true;
+  for (const std::string& id : unlocked_) {
+    t += first ? "[\n    " : ",\n    ";
+    first = false;
+    tag_text::AppendQuotedAnyway(t, id);
+  }
+  if (!unlocked_.empty()) t += "\n  ]";
+  t += "\n}\n";
+  struct stat info {};
+  if (::stat(write_.folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    std::error_code ec;
+    std::filesystem::create_directories(write_.folder, ec);
+  }
+  lastWrite_ = WriteFileAtomically(write_, t);
 }
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/game_service.h"
+#include "engine/save/durable_file.h"
 #include "engine/save/save_status.h"
 
 namespace tw {
@@ -74,6 +75,8 @@ class DesktopGameService final : public GameService {
   void Write();
 
   std::filesystem::path path_;
+  DurablePaths write_;  // the names of the record's write, made once
+  std::string text_;    // the record as last written; its room is kept
   bool succeed_;
   bool signedIn_ = false;
   double now_ = 0;

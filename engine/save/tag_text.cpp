@@ -19,9 +19,13 @@ void Number(std::string& out, std::int32_t value) {
   out.append(digits, end);
 }
 
+bool Quoted(std::string& out, std::string_view text) { return AppendQuoted(out, text); }
+
+}  // namespace
+
 // Escapes as the codec does with ensure_ascii off: the two-character forms where JSON has them,
 // \u00xx for the other control characters, every other byte as it is.
-bool Quoted(std::string& out, std::string_view text) {
+bool AppendQuoted(std::string& out, std::string_view text) {
   if (!IsValidUtf8(text)) return false;
   static constexpr char Hex[] = "0123456789abcdef";
   out += '"';
@@ -48,6 +52,15 @@ bool Quoted(std::string& out, std::string_view text) {
   out += '"';
   return true;
 }
+
+void AppendQuotedAnyway(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  if (AppendQuoted(out, text)) return;
+  out.resize(at);
+  out += tag_codec::json(std::string(text)).dump(-1, ' ', false, tag_codec::json::error_handler_t::replace);
+}
+
+namespace {
 
 // A value whose own line is at `depth`: nested lines go one deeper.
 bool Value(std::string& out, std::int32_t value, int /*depth*/) {

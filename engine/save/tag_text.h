@@ -2,7 +2,7 @@
 // a reused buffer as the file prints it (the whole file pretty-printed with one tab per level, keys in
 // byte order), and the file is put together from its entries. The bytes are those the JSON codec
 // prints for the same tags (tag_codec.h's SerializeTagFile); what this cannot print exactly (strings
-// that are not valid UTF-8) is left to the codec. Private to engine/save.
+// that are not valid UTF-8) is left to the codec. For the engine's own files only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,11 @@ namespace tw::tag_text {
 
 /// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+/// Appends `text` as a quoted JSON string, escaped as the codec escapes it; false (and `out`
+/// unspecified) when it is not valid UTF-8.
+bool AppendQuoted(std::string& out, std::string_view text);
+/// Appends `text` quoted: directly when it can, else (not UTF-8) through the codec.
+void AppendQuotedAnyway(std::string& out, std::string_view text);
 
 /// The entry {"type": type, "value": value} as it stands inside a file, from its opening brace to its
 /// closing one. False (and `out` unspecified) when a string in it is not valid UTF-8.

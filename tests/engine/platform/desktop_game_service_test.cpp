@@ -126,3 +126,60 @@ TEST(DesktopGameService, ScreensOpenWhileSignedInAndClose) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// The record as a JSON document printed with two spaces a level: what the file held before it was
+// printed by hand, and what files already on disk hold.
+std::string PrintedByTheCodec(const DesktopGameService& service) {
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+  doc["format"] = "tw-game-service";
+  doc["formatVersion"] = 1;
+  nlohmann::ordered_json boards = nlohmann::ordered_json::object();
+  for (const auto& [id, score] : service.Scores()) boards[id] = score;
+  doc["leaderboards"] = std::move(boards);
+  nlohmann::ordered_json achievements = nlohmann::ordered_json::array();
+  for (const std::string& id : service.Unlocked()) achievements.push_back(id);
+  doc["achievements"] = std::move(achievements);
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(DesktopGameService, TheRecordIsPrintedAsTheCodecPrintsItEmptyOrFull) {
+  Fixture f;
+  f.service.Start();
+  ASSERT_TRUE(f.SignIn());
+  const auto none = [](bool) {};
+  const std::pair<const char*, int64_t> scores[] = {{"tw_leaderboard_high_score", 40},
+                                                    {"a \"quoted\" \\ board\n", -7},
+                                                    {"bad \xff id", 9223372036854775807}};
+  const char* achievements[] = {"tw_achievement_world2", "\t tab \x01", "h\xc3\xa9 \xf0\x9f\x90\x99",
+                                "cut \xc3"};
+  f.service.ReportProgress("tw_achievement_surface", 100.0, none);  // no score yet: an empty board list
+  ASSERT_TRUE(f.service.LastWrite().Ok());
+  EXPECT_EQ(Bytes(f.service.FilePath()), PrintedByTheCodec(f.service));
+  for (const auto& [board, score] : scores) {
+    f.service.ReportScore(score, board, none);
+    EXPECT_EQ(Bytes(f.service.FilePath()), PrintedByTheCodec(f.service)) << board;
+  }
+  for (const char* id : achievements) {
+    f.service.ReportProgress(id, 100.0, none);
+    EXPECT_EQ(Bytes(f.service.FilePath()), PrintedByTheCodec(f.service)) << id;
+  }
+  EXPECT_EQ(f.service.Scores().size(), 3u);
+  EXPECT_EQ(f.service.Unlocked().size(), 5u);
+  // And a record with a score and no achievement.
+  Fixture g;
+  g.service.Start();
+  ASSERT_TRUE(g.SignIn());
+  g.service.ReportScore(5, "board", none);
+  EXPECT_EQ(Bytes(g.service.FilePath()), PrintedByTheCodec(g.service));
+}
+
+}  // namespace
+}  // namespace tw
