@@ -235,12 +235,16 @@ bool Animator::ApplyPose(size_t layer) {
     float v = curves[i].curve.Evaluate(at);
     Transform& tr = g->transform();
     switch (curves[i].property) {
-      case AnimatedProperty::PositionX: tr.localPosition.x = v; break;
-      case AnimatedProperty::PositionY: tr.localPosition.y = v; break;
-      case AnimatedProperty::Angle: tr.localAngle = v; break;
-      case AnimatedProperty::ScaleX: tr.localScale.x = v; break;
-      case AnimatedProperty::ScaleY: tr.localScale.y = v; break;
-      case AnimatedProperty::Scale: tr.localScale.x = tr.localScale.y = v; break;
+      case AnimatedProperty::PositionX:
+        tr.SetLocalPosition({v, tr.LocalPosition().y, tr.LocalPosition().z});
+        break;
+      case AnimatedProperty::PositionY:
+        tr.SetLocalPosition({tr.LocalPosition().x, v, tr.LocalPosition().z});
+        break;
+      case AnimatedProperty::Angle: tr.SetLocalAngle(v); break;
+      case AnimatedProperty::ScaleX: tr.SetLocalScale({v, tr.LocalScale().y, tr.LocalScale().z}); break;
+      case AnimatedProperty::ScaleY: tr.SetLocalScale({tr.LocalScale().x, v, tr.LocalScale().z}); break;
+      case AnimatedProperty::Scale: tr.SetLocalScale({v, v, tr.LocalScale().z}); break;
       case AnimatedProperty::ColorR:
       case AnimatedProperty::ColorG:
       case AnimatedProperty::ColorB:

@@ -58,19 +58,23 @@ void ApplyObjectFields(const Fields& f, GameObject* obj) {
   f.Read("layer", layer);
   obj->SetLayer(layer);
   Transform& t = obj->transform();
-  f.Read("position", t.localPosition);
-  f.Read("angle", t.localAngle);
+  Vec3 position = t.LocalPosition();
+  f.Read("position", position);
+  t.SetLocalPosition(position);
+  float angle = t.LocalAngle();
+  f.Read("angle", angle);
+  t.SetLocalAngle(angle);
   if (f.Has("scale")) {
     const json* v = f.Node() ? &(*f.Node())["scale"] : nullptr;
     if (v && v->is_number()) {
       if (!IsFloatNumber(*v)) f.Fail("scale", "number out of range");
       float u = v->get<float>();
-      t.localScale = {u, u, u};
+      t.SetLocalScale({u, u, u});
     } else {
       Vec3 sc{1, 1, 1};
       f.Read("scale", sc);
       if (v && v->is_array() && v->size() == 2) sc.z = 1;
-      t.localScale = sc;
+      t.SetLocalScale(sc);
     }
   }
 }

@@ -154,12 +154,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Runtime::Current().AddRoot(std::move(self));
   }
   RefreshActiveInHierarchy();
+  transform_.Moved();
   if (worldPositionStays) {
     transform_.SetPosition(pos);
     transform_.SetAngle(angle);
     Vec3 ps = parent ? parent->transform_.LossyScale() : Vec3::One();
-    transform_.localScale = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                             ps.z != 0 ? scale.z / ps.z : scale.z};
+    transform_.SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                              ps.z != 0 ? scale.z / ps.z : scale.z});
   }
   bool nowActive = ActiveInHierarchy();
   if (wasActive != nowActive && !IsDestroying()) PropagateActive(nowActive);

@@ -301,6 +301,7 @@ void Runtime::ProcessDestroyQueue() {
     for (Component* c : freeScratch_) FreeComponent(c);
     std::unique_ptr<GameObject> owned = obj->DetachFromParent();
     owned->RefreshActiveInHierarchy();  // a root now, as its destructors will find it
+    owned->transform().Moved();
     owned.reset();
   }
 }

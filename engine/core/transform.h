@@ -1,6 +1,9 @@
 // Placement of a scene object relative to its parent: position, angle about the view axis, scale.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace tw {
@@ -11,6 +14,8 @@ class GameObject;
 /// local scale (3-vector; negative x or y mirrors). World values compose through the parents.
 /// The world angle is the sum of the local angles up the chain; the world matrix includes scale,
 /// so a mirrored parent mirrors its children on screen.
+/// The world placement is kept from one question to the next: the setters, and a change of parent,
+/// mark it stale for the object and everything below it.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -18,16 +23,24 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
   Transform* Parent() const;
 
-  Vec3 localPosition{0, 0, 0};
-  float localAngle = 0;  ///< degrees
-  Vec3 localScale{1, 1, 1};
-
-  Vec3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(Vec3 p) { localPosition = p; }
-  float LocalAngle() const { return localAngle; }
-  void SetLocalAngle(float degrees) { localAngle = degrees; }
-  Vec3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vec3 s) { localScale = s; }
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) {
+    if (Same(localPosition_, p)) return;
+    localPosition_ = p;
+    Moved();
+  }
+  float LocalAngle() const { return localAngle_; }
+  void SetLocalAngle(float degrees) {
+    if (std::bit_cast<uint32_t>(localAngle_) == std::bit_cast<uint32_t>(degrees)) return;
+    localAngle_ = degrees;
+    Moved();
+  }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) {
+    if (Same(localScale_, s)) return;
+    localScale_ = s;
+    Moved();
+  }
 
   /// World position; z adds up through the parents.
   Vec3 Position() const;
@@ -53,7 +66,37 @@ class Transform {
   void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
  private:
+  // A change of parent moves the object in the world.
+  friend class GameObject;
+  friend class Runtime;
+
+  struct World {
+    Affine matrix;  // local to world
+    float z = 0;    // world z of the origin
+    Vec3 scale;     // lossy scale
+    float angle = 0;
+  };
+
+  // A stale transform has only stale ones below it, so marking stops at the first stale child.
+  void Moved() {
+    if (!stale_) MarkStale();
+  }
+  void MarkStale();
+  // The same bits: setting them again leaves the kept world values right (layout and animation
+  // write the same values frame after frame).
+  static bool Same(Vec3 a, Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+  }
+  const World& WorldPlacement() const;
+
   GameObject& owner_;
+  Vec3 localPosition_{0, 0, 0};
+  float localAngle_ = 0;  // degrees
+  Vec3 localScale_{1, 1, 1};
+  mutable World world_;
+  mutable bool stale_ = true;
 };
 
 }  // namespace tw

@@ -78,12 +78,12 @@ void Canvas::Place(const CanvasView& view) {
   if (camera) {
     t.SetPosition(Vec3{view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z + planeDistance});
     t.SetAngle(view.cameraAngle);
-    t.localScale = {scaleFactor_ * view.viewSize.x / w, scaleFactor_ * view.viewSize.y / h, 1};
+    t.SetLocalScale({scaleFactor_ * view.viewSize.x / w, scaleFactor_ * view.viewSize.y / h, 1});
   } else {
     // Overlay: world units are the screen's pixels from its lower-left corner.
     t.SetPosition(Vec3{w * 0.5f, h * 0.5f, 0});
     t.SetAngle(0);
-    t.localScale = {scaleFactor_, scaleFactor_, 1};
+    t.SetLocalScale({scaleFactor_, scaleFactor_, 1});
     worldToScreen_ = {1, 0, 0, -1, 0, h};
     screenToWorld_ = worldToScreen_.Inverse();
   }

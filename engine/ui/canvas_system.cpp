@@ -120,8 +120,8 @@ void CanvasSystem::WalkCanvas(Canvas& c, Walk mode) {
   Affine parentToWorld = g.Parent() ? g.Parent()->transform().LocalToWorld() : Affine{};
   Affine toScreen = c.WorldToScreen() * parentToWorld;
   // Glyph sizes follow the canvas, not an element's own (often animated) scale.
-  Affine rootToScreen = toScreen * Affine::Trs(g.transform().localPosition.xy(), g.transform().localAngle,
-                                               g.transform().localScale.xy());
+  Affine rootToScreen = toScreen * Affine::Trs(g.transform().LocalPosition().xy(), g.transform().LocalAngle(),
+                                               g.transform().LocalScale().xy());
   pixelsPerUnit_ = AxisScale(rootToScreen);
   WalkObject(g, c, toScreen, nullptr, mode);
 }
@@ -166,7 +166,7 @@ void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& paren
   bool hasMask = false;
   if (!FindParts(g, &g == &canvas.gameObject(), rt, &hasMask)) return;  // drawn as a canvas of its own
   const Transform& t = g.transform();
-  Affine toScreen = parentToScreen * Affine::Trs(t.localPosition.xy(), t.localAngle, t.localScale.xy());
+  Affine toScreen = parentToScreen * Affine::Trs(t.LocalPosition().xy(), t.LocalAngle(), t.LocalScale().xy());
 
   if (rt) {
     for (const auto& comp : g.Components()) {

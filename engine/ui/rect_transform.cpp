@@ -67,12 +67,13 @@ void RectTransform::ApplyLayout() {
 
 void RectTransform::ApplyLayoutWithin(const UiRect* parentRect) {
   if (drivenByCanvas_) return;
-  Vec3& lp = transform().localPosition;
+  Vec3 lp = transform().LocalPosition();
   // Someone moved the Transform since the last layout: keep that move as a change of position.
   if (wrote_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vec2{lp.x, lp.y} - written_;
   Vec2 p = LayoutLocalPositionWithin(parentRect ? *parentRect : UiRect{});
   lp.x = p.x;
   lp.y = p.y;
+  transform().SetLocalPosition(lp);
   written_ = p;
   wrote_ = true;
 }

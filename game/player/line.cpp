@@ -11,11 +11,18 @@
 #include "game/player/line_shards.h"
 #include "game/player/line_side.h"
 #include "game/util/color_helper.h"
+#include "game/util/transform_extensions.h"
 #include "game/world/world_manager.h"
 
 namespace tidewell {
 
 namespace {
+
+void MoveLocalX(tw::Transform& t, float dx) {
+  tw::Vec3 p = t.LocalPosition();
+  p.x += dx;
+  t.SetLocalPosition(p);
+}
 
 template <class T>
 T* Part(tw::GameObject* under, const char* path) {
@@ -60,22 +67,22 @@ void Line::OnCreate() {
   right = Part<LineSide>(anim, "Right");
   light = Part<tw::SpriteRenderer>(anim, "Light");
 
-  if (holeScalerObject) stdHoleScalerLocalScale = holeScalerObject->transform().localScale;
+  if (holeScalerObject) stdHoleScalerLocalScale = holeScalerObject->transform().LocalScale();
   if (holeScaler) stdHoleScalerWidth = 2 * holeScaler->GetBounds().extents.x;
   inUse = false;
 }
 
 void Line::Reset() {
   if (holeScalerObject) {
-    holeScalerObject->transform().localScale = stdHoleScalerLocalScale;
-    holeScalerObject->transform().localPosition = {0, 0, 0};
+    holeScalerObject->transform().SetLocalScale(stdHoleScalerLocalScale);
+    holeScalerObject->transform().SetLocalPosition({0, 0, 0});
   }
   if (holeSprite) holeSprite->SetEnabled(true);
   if (holeLight) holeLight->Reset();
   SetActive(breakParticles, false);
   broken = false;
-  transform().localAngle = 0;
-  if (holeLight) holeLight->transform().localAngle = 0;
+  transform().SetLocalAngle(0);
+  if (holeLight) holeLight->transform().SetLocalAngle(0);
   if (left) left->Reset();
   if (right) right->Reset();
   if (light) light->SetEnabled(true);
@@ -89,20 +96,27 @@ void Line::Use(int nextLevel) {
   if (nextLevel == WorldManager::SurfaceLevel && light) light->SetEnabled(false);
 }
 
-void Line::SetHoleX(float x) { transform().localPosition.x = x; }
+void Line::SetHoleX(float x) {
+  tw::Vec3 p = transform().LocalPosition();
+  p.x = x;
+  transform().SetLocalPosition(p);
+}
 
 void Line::SetHoleOffsetX(float offset) { SetHoleX(offset); }
 
 void Line::SetHoleScale(float scale) {
-  if (holeScalerObject) holeScalerObject->transform().localScale.x *= scale;
+  if (holeScalerObject) {
+    tw::Transform& t = holeScalerObject->transform();
+    orvel::utility::TransformExtensions::SetLocalScaleX(t, t.LocalScale().x * scale);
+  }
   const float d = (scale - 1) * stdHoleScalerWidth * 0.5f;
-  if (left) left->transform().localPosition.x -= d;
-  if (right) right->transform().localPosition.x += d;
+  if (left) MoveLocalX(left->transform(), -d);
+  if (right) MoveLocalX(right->transform(), d);
 }
 
 void Line::SetAngle(float angle) {
-  transform().localAngle += angle;
-  if (holeLight) holeLight->transform().localAngle -= angle;
+  transform().SetLocalAngle(transform().LocalAngle() + angle);
+  if (holeLight) holeLight->transform().SetLocalAngle(holeLight->transform().LocalAngle() - angle);
   for (LineLightMask* m : masks) m->SetSkewFromAngle(angle);
 }
 
@@ -141,13 +155,13 @@ void Line::OnBreak(BreakState state, tw::Vec2 worldBreakPoint, int nextLevel, bo
       // The hole widens by the broken end's width towards the grazed side.
       grazed->BreakOff();
       const float w = grazed->BreakOffWidth();
-      scaler->localPosition.x += state == BreakState::GrazeLeft ? -w / 2 : w / 2;
-      scaler->localScale = {scaler->localScale.x + w * stdHoleScalerLocalScale.x / stdHoleScalerWidth,
-                            stdHoleScalerLocalScale.y, stdHoleScalerLocalScale.z};
+      MoveLocalX(*scaler, state == BreakState::GrazeLeft ? -w / 2 : w / 2);
+      scaler->SetLocalScale({scaler->LocalScale().x + w * stdHoleScalerLocalScale.x / stdHoleScalerWidth,
+                             stdHoleScalerLocalScale.y, stdHoleScalerLocalScale.z});
     }
 
     if (breakParticles) {
-      if (scaler) breakParticles->transform().localPosition = scaler->localPosition;
+      if (scaler) breakParticles->transform().SetLocalPosition(scaler->LocalPosition());
       breakParticles->SetActive(true);
     }
 
@@ -157,12 +171,14 @@ void Line::OnBreak(BreakState state, tw::Vec2 worldBreakPoint, int nextLevel, bo
       if (marker) {
         tw::Transform* parent = marker->transform().Parent();
         const float x = parent ? parent->InverseTransformPoint(worldBreakPoint).x : worldBreakPoint.x;
-        marker->transform().localPosition.x = x;
+        const tw::Vec3 at = marker->transform().LocalPosition();
+        marker->transform().SetLocalPosition({x, at.y, at.z});
         direction = x < 0 ? -1 : 1;
       }
       if (standardShards) {
-        const float scaleX = scaler ? scaler->localScale.x : stdHoleScalerLocalScale.x;
-        standardShards->transform().localScale.x = static_cast<float>(direction) * scaleX;
+        const float scaleX = scaler ? scaler->LocalScale().x : stdHoleScalerLocalScale.x;
+        orvel::utility::TransformExtensions::SetLocalScaleX(standardShards->transform(),
+                                                            static_cast<float>(direction) * scaleX);
         standardShards->SetDirectionAndSize(direction, scaleX / stdHoleScalerLocalScale.x);
       }
     }

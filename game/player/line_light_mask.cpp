@@ -23,7 +23,11 @@ void LineLightMask::SetSkewFromAngle(float angle) {
   if (mask) mask->SetHorizontalSkew(horizontalSkew);
   const tw::Transform* parent = transform().Parent();
   const float parentScaleX = parent ? parent->LossyScale().x : 1;
-  if (parentScaleX != 0) transform().localPosition.x = t * transform().localPosition.y / parentScaleX;
+  if (parentScaleX != 0) {
+    tw::Vec3 p = transform().LocalPosition();
+    p.x = t * p.y / parentScaleX;
+    transform().SetLocalPosition(p);
+  }
 }
 
 void LineLightMask::Reset() { SetSkewFromAngle(0); }

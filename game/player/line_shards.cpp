@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/particle_system.h"
+#include "game/util/transform_extensions.h"
 
 namespace tidewell {
 
@@ -14,7 +15,7 @@ void LineShards::OnCreate() {
 
 void LineShards::SetDirectionAndSize(int direction, float scaleModifier) {
   for (tw::ParticleSystem* p : shards) {
-    p->transform().localScale.x = static_cast<float>(direction);
+    orvel::utility::TransformExtensions::SetLocalScaleX(p->transform(), static_cast<float>(direction));
     p->startSizeMultiplier.x = stdStartSizeXMultiplier * scaleModifier;
   }
 }

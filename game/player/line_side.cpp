@@ -13,7 +13,7 @@ namespace tidewell {
 using orvel::utility::TransformExtensions;
 
 void LineSide::OnCreate() {
-  stdLocalPosition = transform().localPosition;
+  stdLocalPosition = transform().LocalPosition();
   breakEnd = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "Broken");
   breakParticle = TransformExtensions::Find<tw::ParticleSystem>(transform(), "Broken Particle");
   end = TransformExtensions::Find<tw::SpriteRenderer>(transform(), "End");
@@ -23,7 +23,7 @@ void LineSide::OnCreate() {
 void LineSide::Reset() {
   if (breakEnd) breakEnd->SetEnabled(true);
   if (breakParticle) breakParticle->gameObject().SetActive(false);
-  transform().localPosition = stdLocalPosition;
+  transform().SetLocalPosition(stdLocalPosition);
   gameObject().SetActive(true);
 }
 

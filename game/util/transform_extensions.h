@@ -14,7 +14,11 @@ struct TransformExtensions {
     tw::GameObject* child = parent.gameObject().FindChild(path);
     return child ? child->GetComponent<T>() : nullptr;
   }
-  static void SetLocalScaleX(tw::Transform& trans, float localscaleX) { trans.localScale.x = localscaleX; }
+  static void SetLocalScaleX(tw::Transform& trans, float localscaleX) {
+    tw::Vec3 s = trans.LocalScale();
+    s.x = localscaleX;
+    trans.SetLocalScale(s);
+  }
   /// Sets the sorting layer of the renderer on `trans`, when it has one, and of every object below.
   static void SetSortingLayer(tw::Transform& trans, std::string_view name);
 };

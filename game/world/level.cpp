@@ -81,7 +81,7 @@ void Level::DrawMirroring() {
     xScale = canBeMirrored && sweep->mirror == 1 ? -1 : 1;
   else if (canBeMirrored && tw::Random::Value() <= 0.5f)
     xScale = -1;
-  transform().localScale = tw::Vec3{static_cast<float>(xScale), 1, 1};
+  transform().SetLocalScale(tw::Vec3{static_cast<float>(xScale), 1, 1});
 }
 
 void Level::Retire() {

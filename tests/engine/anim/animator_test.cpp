@@ -26,7 +26,7 @@ class AnimatorTest : public anim_test::AnimFixture {
       {"name": "once_then_idle", "clip": "Once", "next": "idle"},
       {"name": "hold", "length": 2}]})");
   }
-  float X(GameObject* g) const { return g->transform().localPosition.x; }
+  float X(GameObject* g) const { return g->transform().LocalPosition().x; }
 };
 
 TEST_F(AnimatorTest, NormalisedTimeCountsPassesAndLengthIsOnePassAtTheStateSpeed) {
@@ -152,9 +152,9 @@ TEST_F(AnimatorTest, PoseDrivesChildPathsColourAlphaAndTheActiveFlag) {
   auto* a = root->AddComponent<tw::Animator>();
   a->SetController("Look");
   Frames(15);  // 0.25 s
-  EXPECT_NEAR(tail->transform().localAngle, 22.5f, 1e-3f);
-  EXPECT_FLOAT_EQ(body->transform().localScale.x, 2);
-  EXPECT_FLOAT_EQ(body->transform().localScale.y, 3);  // the later curve wins
+  EXPECT_NEAR(tail->transform().LocalAngle(), 22.5f, 1e-3f);
+  EXPECT_FLOAT_EQ(body->transform().LocalScale().x, 2);
+  EXPECT_FLOAT_EQ(body->transform().LocalScale().y, 3);  // the later curve wins
   EXPECT_NEAR(tint->color.g, 0.75f, 1e-3f);
   EXPECT_FLOAT_EQ(tint->color.a, 0.5f);
   EXPECT_FLOAT_EQ(tint->color.r, 0.1f);  // channels without a curve keep their value

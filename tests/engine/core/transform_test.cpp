@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -24,15 +25,15 @@ TEST(TransformTest, ChildWorldPositionFollowsParentRotationScaleAndMirror) {
   tw::Runtime rt;
   GameObject* p = GameObject::Create("p");
   GameObject* c = GameObject::Create("c", p);
-  p->transform().localPosition = {10, 0, 1};
-  p->transform().localAngle = 90;
-  p->transform().localScale = {2, 2, 1};
-  c->transform().localPosition = {1, 0, 2};
+  p->transform().SetLocalPosition({10, 0, 1});
+  p->transform().SetLocalAngle(90);
+  p->transform().SetLocalScale({2, 2, 1});
+  c->transform().SetLocalPosition({1, 0, 2});
   ExpectNear(c->transform().Position(), {10, 2, 3});
   EXPECT_FLOAT_EQ(c->transform().Angle(), 90);
 
-  p->transform().localAngle = 0;
-  p->transform().localScale = {-1, 1, 1};  // mirrored on x
+  p->transform().SetLocalAngle(0);
+  p->transform().SetLocalScale({-1, 1, 1});  // mirrored on x
   ExpectNear(c->transform().Position(), {9, 0, 3});
 }
 
@@ -46,9 +47,9 @@ TEST(TransformTest, SettingWorldValuesRoundTripsThroughAnyParent) {
     Vec3 scale;
   } parents[] = {{{0, 0, 0}, 0, {1, 1, 1}}, {{3, -2, 0}, 30, {2, 0.5f, 1}}, {{-5, 7, 1}, -135, {-1, 1, 1}}};
   for (const auto& pp : parents) {
-    p->transform().localPosition = pp.pos;
-    p->transform().localAngle = pp.angle;
-    p->transform().localScale = pp.scale;
+    p->transform().SetLocalPosition(pp.pos);
+    p->transform().SetLocalAngle(pp.angle);
+    p->transform().SetLocalScale(pp.scale);
     c->transform().SetPosition(Vec3{4, 5, 6});
     c->transform().SetAngle(12);
     ExpectNear(c->transform().Position(), {4, 5, 6});
@@ -63,8 +64,8 @@ TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocalOnRequest) {
   tw::Runtime rt;
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b");
-  a->transform().localPosition = {5, 5, 0};
-  b->transform().localPosition = {1, 2, 0};
+  a->transform().SetLocalPosition({5, 5, 0});
+  b->transform().SetLocalPosition({1, 2, 0});
   b->SetParent(a, true);
   ExpectNear(b->transform().Position(), {1, 2, 0});
   b->SetParent(nullptr, false);
@@ -80,15 +81,15 @@ struct Reference {
 };
 
 Reference ReferenceOf(const tw::Transform& t) {
-  const tw::Affine local = tw::Affine::Trs(t.localPosition.xy(), t.localAngle, t.localScale.xy());
+  const tw::Affine local = tw::Affine::Trs(t.LocalPosition().xy(), t.LocalAngle(), t.LocalScale().xy());
   const tw::Transform* p = t.Parent();
-  if (!p) return {local, t.localPosition, t.localScale, t.localAngle};
+  if (!p) return {local, t.LocalPosition(), t.LocalScale(), t.LocalAngle()};
   const Reference r = ReferenceOf(*p);
-  const Vec3 s = t.localScale;
+  const Vec3 s = t.LocalScale();
   return {r.matrix * local,
-          {r.matrix.Apply(t.localPosition.xy()), r.position.z + t.localPosition.z * r.scale.z},
+          {r.matrix.Apply(t.LocalPosition().xy()), r.position.z + t.LocalPosition().z * r.scale.z},
           {r.scale.x * s.x, r.scale.y * s.y, r.scale.z * s.z},
-          r.angle + t.localAngle};
+          r.angle + t.LocalAngle()};
 }
 
 std::vector<uint32_t> Bits(std::initializer_list<float> values) {
@@ -104,10 +105,10 @@ TEST(TransformTest, WorldValuesAgreeToTheBitWithComposingParentFirstOnLongChains
   for (int i = 0; i < 70; ++i) {
     tw::Transform& t = chain[static_cast<size_t>(i)]->transform();
     const float f = static_cast<float>(i);
-    t.localPosition = {0.37f * f - 3, 1.1f - 0.05f * f, i % 3 == 0 ? -0.0f : 0.1f * f};
-    t.localAngle = i % 4 == 0 ? 0.0f : 7.3f * f - 40;
-    t.localScale = {i % 5 == 0 ? -1.0f : 1.0f + 0.01f * f, i % 7 == 0 ? 0.5f : 1.0f,
-                    i % 6 == 0 ? 2.0f : 1.0f};
+    t.SetLocalPosition({0.37f * f - 3, 1.1f - 0.05f * f, i % 3 == 0 ? -0.0f : 0.1f * f});
+    t.SetLocalAngle(i % 4 == 0 ? 0.0f : 7.3f * f - 40);
+    t.SetLocalScale(
+        {i % 5 == 0 ? -1.0f : 1.0f + 0.01f * f, i % 7 == 0 ? 0.5f : 1.0f, i % 6 == 0 ? 2.0f : 1.0f});
   }
   for (GameObject* g : chain) {
     const tw::Transform& t = g->transform();
@@ -119,6 +120,50 @@ TEST(TransformTest, WorldValuesAgreeToTheBitWithComposingParentFirstOnLongChains
     EXPECT_EQ(Bits({p.x, p.y, p.z, s.x, s.y, s.z, t.Angle()}),
               Bits({r.position.x, r.position.y, r.position.z, r.scale.x, r.scale.y, r.scale.z, r.angle}));
   }
+}
+
+// World values are kept between questions: after any mix of local changes, moves in the world and
+// changes of parent, each object must answer what composing its chain afresh answers.
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeAboveAndBelow) {
+  tw::Runtime rt;
+  std::mt19937 rng(5);
+  std::vector<GameObject*> objs;
+  for (int i = 0; i < 20; ++i)
+    objs.push_back(GameObject::Create("o", i == 0 || rng() % 4 == 0 ? nullptr : objs[rng() % objs.size()]));
+  const auto value = [&rng](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(rng() % 1000) / 1000.0f;
+  };
+  const auto check = [](const GameObject* g) {
+    const tw::Transform& t = g->transform();
+    const Reference r = ReferenceOf(t);
+    const tw::Affine m = t.LocalToWorld();
+    const Vec3 p = t.Position(), s = t.LossyScale();
+    return Bits({m.a, m.b, m.c, m.d, m.tx, m.ty, p.x, p.y, p.z, s.x, s.y, s.z, t.Angle()}) ==
+           Bits({r.matrix.a, r.matrix.b, r.matrix.c, r.matrix.d, r.matrix.tx, r.matrix.ty, r.position.x,
+                 r.position.y, r.position.z, r.scale.x, r.scale.y, r.scale.z, r.angle});
+  };
+  for (int step = 0; step < 3000; ++step) {
+    tw::Transform& t = objs[rng() % objs.size()]->transform();
+    switch (rng() % 8) {
+      case 0: t.SetLocalPosition({value(-5, 5), value(-5, 5), value(-1, 1)}); break;
+      case 1: t.SetLocalAngle(rng() % 2 ? 0.0f : value(-180, 180)); break;
+      case 2: t.SetLocalScale({rng() % 3 ? value(0.5f, 2) : -1.0f, value(0.5f, 2), value(0.5f, 2)}); break;
+      case 3: t.SetPosition(Vec3{value(-5, 5), value(-5, 5), value(-1, 1)}); break;
+      case 4: t.SetAngle(value(-90, 90)); break;
+      case 5: {
+        GameObject* to = rng() % 4 == 0 ? nullptr : objs[rng() % objs.size()];
+        t.gameObject().SetParent(to, rng() % 2 == 0);
+        break;
+      }
+      default: {
+        // Questions in between keep some objects' values, so later changes meet kept ones.
+        const GameObject* g = objs[rng() % objs.size()];
+        ASSERT_TRUE(check(g)) << "step " << step;
+        break;
+      }
+    }
+  }
+  for (const GameObject* g : objs) EXPECT_TRUE(check(g));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class GestureScene : public ::testing::Test {
     tw::Screen::Reset();
     tw::GameObject* cam = tw::GameObject::Create("Camera");
     cam->SetTag("MainCamera");
-    cam->transform().localPosition = {0, 0, -10};
+    cam->transform().SetLocalPosition({0, 0, -10});
     cam->AddComponent<tw::Camera>()->SetOrthographicSize(5);  // 100 pixels a world unit
     auto log = [this](const tw::Gesture& g) {
       gestures.push_back(

@@ -78,7 +78,7 @@ TEST_F(Picking, OnlyCollidersWithATouchHandlerAreObjectsUnderTheFinger) {
   // A handler on a parent makes the child's collider its touch area.
   receiver->SetEnabled(true);
   tw::GameObject* child = tw::GameObject::Create("Area", target);
-  child->transform().localPosition = {2, 0, 0};  // 200 pixels to the right
+  child->transform().SetLocalPosition({2, 0, 0});  // 200 pixels to the right
   child->AddComponent<tw::BoxCollider>();
   gestures.clear();
   TapAt(470, 480);
@@ -131,7 +131,7 @@ TEST_F(Picking, HandlersMayDestroyWhatTheyStandOn) {
 TEST_F(Picking, FrontColliderWins) {
   button->SetActive(false);
   tw::GameObject* front = tw::GameObject::Create("Front");
-  front->transform().localPosition = {0, 0, -1};  // nearer the camera
+  front->transform().SetLocalPosition({0, 0, -1});  // nearer the camera
   front->AddComponent<tw::BoxCollider>();
   auto* r = front->AddComponent<tw::TouchReceiver>();
   std::string frontCalls;

@@ -21,7 +21,7 @@ class CameraCanvas : public ::testing::Test {
     tw::Screen::Reset();  // 540 x 960
     tw::GameObject* g = tw::GameObject::Create("Main Camera");
     g->SetTag("MainCamera");
-    g->transform().localPosition = {2, 30, -10};
+    g->transform().SetLocalPosition({2, 30, -10});
     camera = g->AddComponent<tw::Camera>();
     camera->SetOrthographicSize(5);
     tw::GameObject* ui = tw::GameObject::Create("UI");
@@ -60,7 +60,8 @@ TEST_F(CameraCanvas, FollowsTheCameraAndItsLastMomentZoom) {
 
   // The camera zooms out after the canvases were laid out for the frame: still the whole width.
   camera->SetOrthographicSize(10);
-  camera->gameObject().transform().localPosition.x = 5;
+  tw::Transform& moved = camera->gameObject().transform();
+  moved.SetLocalPosition({5, moved.LocalPosition().y, moved.LocalPosition().z});
   std::tie(left, right) = DrawnSpan();
   EXPECT_NEAR(left, 0, 0.01f);
   EXPECT_NEAR(right, 540, 0.01f);

@@ -86,8 +86,8 @@ TEST_F(RectTransformCorners, CameraCanvasFillsTheCameraView) {
 TEST_F(RectTransformCorners, ScaledAndTurnedParentCarriesItsChildren) {
   tw::Canvas* canvas = MakeCanvas();
   tw::GameObject* panel = Box("Panel", &canvas->gameObject(), {0, 0}, {400, 400});
-  panel->transform().localScale = {2, 2, 1};
-  panel->transform().localAngle = 90;
+  panel->transform().SetLocalScale({2, 2, 1});
+  panel->transform().SetLocalAngle(90);
   tw::GameObject* dot = Box("Dot", panel, {100, 0}, {20, 20});
   // Centre of the screen (270, 480); 100 units right, doubled, turned up: 200 units = 100 px up.
   auto c = dot->GetComponent<tw::RectTransform>()->GetWorldCorners();
@@ -100,14 +100,14 @@ TEST_F(RectTransformCorners, MovingTheTransformMovesTheAnchoredPosition) {
   tw::GameObject* box = Box("Box", &canvas->gameObject(), {10, 20}, {100, 100});
   auto* rect = box->GetComponent<tw::RectTransform>();
   system.Layout();
-  EXPECT_EQ(box->transform().localPosition.x, 10);
-  box->transform().localPosition.x += 50;  // a tween or an animation of the Transform
+  EXPECT_EQ(box->transform().LocalPosition().x, 10);
+  box->transform().SetLocalPosition(box->transform().LocalPosition() + tw::Vec3{50, 0, 0});  // a tween
   system.Layout();
   EXPECT_EQ(rect->anchoredPosition.x, 60);
-  EXPECT_EQ(box->transform().localPosition.x, 60);
+  EXPECT_EQ(box->transform().LocalPosition().x, 60);
   rect->anchoredPosition.x = -5;  // and the other way round
   system.Layout();
-  EXPECT_EQ(box->transform().localPosition.x, -5);
+  EXPECT_EQ(box->transform().LocalPosition().x, -5);
 }
 
 TEST_F(RectTransformCorners, SizeFollowsStretchedAnchorsAndSetSize) {
@@ -142,8 +142,8 @@ TEST_F(RectTransformCorners, TheCanvasLayoutPlacesEveryElementAsItsOwnChainWould
     for (const tw::GameObject* g : elements) {
       const tw::RectTransform* rect = g->GetComponent<tw::RectTransform>();
       const Vec2 expected = rect->LayoutLocalPosition();
-      EXPECT_EQ(g->transform().localPosition.x, expected.x) << g->Name() << " on " << w;
-      EXPECT_EQ(g->transform().localPosition.y, expected.y) << g->Name() << " on " << w;
+      EXPECT_EQ(g->transform().LocalPosition().x, expected.x) << g->Name() << " on " << w;
+      EXPECT_EQ(g->transform().LocalPosition().y, expected.y) << g->Name() << " on " << w;
     }
   }
 }

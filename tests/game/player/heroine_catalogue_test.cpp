@@ -113,12 +113,12 @@ TEST_F(HeroineCatalogueTest, AWornFigureSwimsAtThePaceItsAnimationScaleSets) {
   GameObject* tentacle = figure->FindChild("Shell/TentacleLeft");
   heroine->SetAnimationTimeScale(0);
   for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60);
-  float still = tentacle->transform().localAngle;
+  float still = tentacle->transform().LocalAngle();
   for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60);
-  EXPECT_FLOAT_EQ(tentacle->transform().localAngle, still);
+  EXPECT_FLOAT_EQ(tentacle->transform().LocalAngle(), still);
   heroine->SetAnimationTimeScale(1);
   for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60);
-  EXPECT_NE(tentacle->transform().localAngle, still);
+  EXPECT_NE(tentacle->transform().LocalAngle(), still);
 }
 
 }  // namespace

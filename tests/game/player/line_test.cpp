@@ -85,12 +85,12 @@ TEST_F(LineTest, SetHoleScaleWidensTheHoleAndMovesTheSides) {
   for (const auto& c : cases) {
     line->Reset();
     line->SetHoleScale(c.scale);
-    EXPECT_NEAR(Scaler().localScale.x, 1.6f * c.scale, kEps) << c.scale;
+    EXPECT_NEAR(Scaler().LocalScale().x, 1.6f * c.scale, kEps) << c.scale;
     auto holes = line->GetHolePoints();
     EXPECT_NEAR(holes[0].x, -c.holeHalf, kEps) << c.scale;
     EXPECT_NEAR(holes[1].x, c.holeHalf, kEps) << c.scale;
-    EXPECT_NEAR(Side("Left")->transform().localPosition.x, -c.sideX, kEps) << c.scale;
-    EXPECT_NEAR(Side("Right")->transform().localPosition.x, c.sideX, kEps) << c.scale;
+    EXPECT_NEAR(Side("Left")->transform().LocalPosition().x, -c.sideX, kEps) << c.scale;
+    EXPECT_NEAR(Side("Right")->transform().LocalPosition().x, c.sideX, kEps) << c.scale;
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(LineTest, OffsetAndTiltMoveTheHoleEndsAndKeepTheHoleLightUpright) {
   EXPECT_NEAR(holes[1].y, s, kEps);
   EXPECT_NEAR(Part("Animation/Hole/Light")->transform().Angle(), 0, kEps);
   line->SetHoleOffsetX(-2);
-  EXPECT_NEAR(obj->transform().localPosition.x, -2, kEps);
+  EXPECT_NEAR(obj->transform().LocalPosition().x, -2, kEps);
 }
 
 TEST_F(LineTest, UseMarksInUseAndOnlyTheSurfaceLineLosesItsLight) {
@@ -169,7 +169,7 @@ TEST_F(LineTest, GrazeBreaksOffTheTouchedSideAndWidensTheHoleTowardsIt) {
   auto holes = line->GetHolePoints();
   EXPECT_NEAR(holes[0].x, -0.8f - w, kEps);
   EXPECT_NEAR(holes[1].x, 0.8f, kEps);
-  EXPECT_NEAR(Part("Animation/Break")->transform().localPosition.x, -w / 2, kEps);
+  EXPECT_NEAR(Part("Animation/Break")->transform().LocalPosition().x, -w / 2, kEps);
 
   line->Reset();
   line->SetHoleScale(2);
@@ -187,16 +187,16 @@ TEST_F(LineTest, MarkerFollowsTheBreakPointAndShardsFaceItsSide) {
   line->SetHoleX(2);
   line->OnBreak(State::GrazeLeft, {2 - 0.75f, 0}, 5, false);
   const float w = Side("Left")->BreakOffWidth();
-  const float markerX = Part("Animation/Break/Standard/GrazePoint")->transform().localPosition.x;
+  const float markerX = Part("Animation/Break/Standard/GrazePoint")->transform().LocalPosition().x;
   EXPECT_NEAR(markerX, -0.75f + w / 2, kEps);  // relative to the moved break effects
-  EXPECT_NEAR(shards->transform().localScale.x, -1, kEps);
+  EXPECT_NEAR(shards->transform().LocalScale().x, -1, kEps);
   EXPECT_NEAR(shards->startSizeMultiplier.x, stdSizeX * (1.6f + w) / 1.6f, kEps);
 
   line->Reset();
   line->SetHoleX(0);  // a reset keeps the line where it was placed
   line->OnBreak(State::Standard, {0.3f, 0}, 5, false);
-  EXPECT_NEAR(Part("Animation/Break/Standard/Point")->transform().localPosition.x, 0.3f, kEps);
-  EXPECT_NEAR(shards->transform().localScale.x, 1, kEps);
+  EXPECT_NEAR(Part("Animation/Break/Standard/Point")->transform().LocalPosition().x, 0.3f, kEps);
+  EXPECT_NEAR(shards->transform().LocalScale().x, 1, kEps);
   EXPECT_NEAR(shards->startSizeMultiplier.x, stdSizeX, kEps);
 }
 
@@ -234,12 +234,12 @@ TEST_F(LineTest, ResetRestoresTheTemplateAfterABreak) {
   EXPECT_FALSE(obj->ActiveSelf());
   EXPECT_FALSE(line->InUse());
   EXPECT_FALSE(line->Broken());
-  EXPECT_NEAR(obj->transform().localAngle, 0, kEps);
-  EXPECT_NEAR(Part("Animation/Hole/Light")->transform().localAngle, 0, kEps);
-  EXPECT_NEAR(Scaler().localScale.x, 1.6f, kEps);
-  EXPECT_NEAR(Scaler().localPosition.x, 0, kEps);
-  EXPECT_NEAR(Side("Left")->transform().localPosition.x, -0.8f, kEps);
-  EXPECT_NEAR(Side("Right")->transform().localPosition.x, 0.8f, kEps);
+  EXPECT_NEAR(obj->transform().LocalAngle(), 0, kEps);
+  EXPECT_NEAR(Part("Animation/Hole/Light")->transform().LocalAngle(), 0, kEps);
+  EXPECT_NEAR(Scaler().LocalScale().x, 1.6f, kEps);
+  EXPECT_NEAR(Scaler().LocalPosition().x, 0, kEps);
+  EXPECT_NEAR(Side("Left")->transform().LocalPosition().x, -0.8f, kEps);
+  EXPECT_NEAR(Side("Right")->transform().LocalPosition().x, 0.8f, kEps);
   EXPECT_TRUE(Sprite("Animation/Right/Broken")->Enabled());
   EXPECT_FALSE(On("Animation/Right/Broken Particle"));
   EXPECT_FALSE(On("Animation/Break"));

@@ -41,7 +41,7 @@ class EssenceFlights : public ::testing::Test {
     RegisterGameComponents();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    cam->transform().localPosition = {0, 0, -10};
+    cam->transform().SetLocalPosition({0, 0, -10});
     cam->AddComponent<tw::Camera>()->SetOrthographicSize(5);
     profile = GameObject::Create("GameManager")->AddComponent<GameManager>();
 

@@ -60,7 +60,7 @@ class LevelTest : public ::testing::Test {
 
   tw::GameObject* Marker(tw::GameObject* parent, const char* name, float half) {
     auto* g = tw::GameObject::Create(name, parent);
-    g->transform().localScale = {9, 2 * half, 1};
+    g->transform().SetLocalScale({9, 2 * half, 1});
     g->AddComponent<tw::SpriteRenderer>()->SetSprite(&tw::Sprite::Get("line_playarea"));
     return g;
   }
@@ -148,7 +148,7 @@ TEST_F(LevelTest, MirroringNegatesAngleAndOffsetButNotTheHoleScale) {
   for (int i = 0; i < n; ++i) {
     Level* level = Make(spec);
     const float sign = static_cast<float>(level->XScale());
-    EXPECT_EQ(level->transform().localScale.x, sign);
+    EXPECT_EQ(level->transform().LocalScale().x, sign);
     EXPECT_FLOAT_EQ(level->GetRandomLineAngle(), 10 * sign);
     EXPECT_FLOAT_EQ(level->GetRandomLinePosition(), 2 * sign);
     EXPECT_FLOAT_EQ(level->GetRandomLineHoleScale(), 1.5f);
