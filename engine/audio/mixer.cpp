@@ -12,6 +12,8 @@ namespace tw {
 
 namespace {
 
+inline float Tap(int16_t sample) { return static_cast<float>(sample) * (1.0f / 32768.0f); }
+
 // Sample `i` of channel `c`; outside the clip: wrapped when looping, else silence.
 inline float At(const int16_t* s, int64_t frames, int channels, int64_t i, int c, bool loop) {
   if (i < 0 || i >= frames) {
@@ -19,7 +21,7 @@ inline float At(const int16_t* s, int64_t frames, int channels, int64_t i, int c
     i %= frames;
     if (i < 0) i += frames;
   }
-  return static_cast<float>(s[i * channels + c]) * (1.0f / 32768.0f);
+  return Tap(s[i * channels + c]);
 }
 
 // Four-point cubic Hermite: flat enough up to a quarter of the output rate for pitches up to 3
@@ -229,12 +231,20 @@ bool Mixer::MixVoice(Voice& v, float* out, int from, int frames, float gainFrom,
     const float t = static_cast<float>(pos - static_cast<double>(i));
     float g = gainFrom + slope * static_cast<float>(k);
     if (v.fadeIn > 0) g *= 1.0f - static_cast<float>(v.fadeIn--) / static_cast<float>(StartFadeIn + 1);
-    float left = Hermite(At(s, n, ch, i - 1, 0, v.loop), At(s, n, ch, i, 0, v.loop),
-                         At(s, n, ch, i + 1, 0, v.loop), At(s, n, ch, i + 2, 0, v.loop), t);
-    float right = left;
-    if (ch == 2)
-      right = Hermite(At(s, n, ch, i - 1, 1, v.loop), At(s, n, ch, i, 1, v.loop),
-                      At(s, n, ch, i + 1, 1, v.loop), At(s, n, ch, i + 2, 1, v.loop), t);
+    float left, right;
+    if (i >= 1 && i + 2 < n) {
+      // All four taps inside the clip (nearly every sample): no edge to wrap or silence.
+      const int16_t* p = s + (i - 1) * ch;
+      left = Hermite(Tap(p[0]), Tap(p[ch]), Tap(p[2 * ch]), Tap(p[3 * ch]), t);
+      right = ch == 2 ? Hermite(Tap(p[1]), Tap(p[ch + 1]), Tap(p[2 * ch + 1]), Tap(p[3 * ch + 1]), t) : left;
+    } else {
+      left = Hermite(At(s, n, ch, i - 1, 0, v.loop), At(s, n, ch, i, 0, v.loop),
+                     At(s, n, ch, i + 1, 0, v.loop), At(s, n, ch, i + 2, 0, v.loop), t);
+      right = left;
+      if (ch == 2)
+        right = Hermite(At(s, n, ch, i - 1, 1, v.loop), At(s, n, ch, i, 1, v.loop),
+                        At(s, n, ch, i + 1, 1, v.loop), At(s, n, ch, i + 2, 1, v.loop), t);
+    }
     float* o = out + 2 * (from + k);
     o[0] += left * g;
     o[1] += right * g;
