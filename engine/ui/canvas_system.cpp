@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
@@ -152,6 +154,12 @@ bool CanvasSystem::FindParts(const GameObject& g, bool root, RectTransform*& rt,
   for (const auto& comp : g.Components()) {
     Component* c = comp.get();
     if (!c || c->IsDestroying()) continue;
+    // Nearly every element has a plain RectTransform, which is neither of the others.
+    static_assert(!std::is_base_of_v<Canvas, RectTransform> && !std::is_base_of_v<RectMask, RectTransform>);
+    if (&typeid(*c) == &typeid(RectTransform)) {
+      if (!rt) rt = static_cast<RectTransform*>(c);
+      continue;
+    }
     const uint8_t kinds = Parts::Of(c);
     if (!root && (kinds & Parts::Bit<Canvas>())) return false;
     if (!rt && (kinds & Parts::Bit<RectTransform>())) rt = static_cast<RectTransform*>(c);
