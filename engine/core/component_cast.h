@@ -15,20 +15,22 @@
 namespace tw {
 namespace component_cast_detail {
 
+/// Both remembering tables: 64 slots probed linearly from a hash of the type_info's address.
+inline constexpr size_t Slots = 64;
+inline constexpr size_t MaxProbes = 8;
+inline size_t Home(uintptr_t key) {
+  return static_cast<size_t>((static_cast<uint64_t>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
 /// Per target class T: which concrete classes are a T. Entries are written once (the address of
 /// the concrete class's type_info, low bit set when it is a T) and never change, so any thread may
 /// read them; a class that finds no free slot is simply asked of dynamic_cast every time.
 template <class T>
 struct Answers {
-  static constexpr size_t Slots = 64;
-  static constexpr size_t MaxProbes = 8;
   static_assert(alignof(std::type_info) >= 2, "the low bit of a type_info address holds the answer");
 
   enum class Known : uint8_t { No, Yes, Unknown };
 
-  static size_t Home(uintptr_t key) {
-    return static_cast<size_t>((static_cast<uint64_t>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 58);
-  }
   static Known Find(const std::type_info* type) {
     const auto key = reinterpret_cast<uintptr_t>(type);
     for (size_t i = 0, s = Home(key); i < MaxProbes; ++i, s = (s + 1) % Slots) {
@@ -116,12 +118,10 @@ class ComponentKinds {
   }
 
  private:
-  static constexpr size_t Slots = 64;
-  static constexpr size_t MaxProbes = 8;
+  static constexpr size_t Slots = component_cast_detail::Slots;
+  static constexpr size_t MaxProbes = component_cast_detail::MaxProbes;
   static constexpr uintptr_t Empty = 0, Claimed = 1;  // no type_info lives at address 1
-  static size_t Home(uintptr_t key) {
-    return static_cast<size_t>((static_cast<uint64_t>(key >> 3) * 0x9E3779B97F4A7C15ull) >> 58);
-  }
+  static size_t Home(uintptr_t key) { return component_cast_detail::Home(key); }
   [[gnu::noinline]] static uint8_t Learn(Component* c, uintptr_t key) {
     uint8_t answer = 0;
     ((answer |= dynamic_cast<Ts*>(c) ? Bit<Ts>() : uint8_t{0}), ...);
