@@ -180,8 +180,14 @@ void World::WarmLevels(int levelNr) {
   const LevelGenerator::Levels* entry = levelGenerator->Range(levelNr);
   // A level sweep plays one template everywhere: nothing to build ahead.
   if (!entry || (CurrentLevelSweep() && CurrentLevelSweep()->level)) return;
+  bool& warmed = warmedLevels[static_cast<size_t>(levelNr)];
+  if (warmed) return;
+  warmed = true;
   for (const tw::Prefab* tmpl : entry->templates) {
-    if (!tmpl) continue;
+    if (!tmpl) {
+      warmed = false;  // asked again once it loads
+      continue;
+    }
     const auto wanted = static_cast<size_t>(levelGenerator->CopiesAtOnce(*tmpl, LevelsAliveAtOnce));
     while (levelPool.MadeCount(*tmpl) < wanted) {
       // Under the switched-off holder nothing is set up (and no random number drawn) until taken.

@@ -6,6 +6,7 @@
 // Its after-update work runs after the camera rig's (LateOrder::Camera), wherever the rig is.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -160,6 +161,9 @@ class World : public tw::Component {
   std::vector<Level*> instantiatedlevels;
   TemplatePool levelPool;                // retired level copies, by template
   tw::GameObject* warmHolder = nullptr;  // switched off: copies built ahead stay unset-up under it
+  // Levels whose templates have all their copies built ahead: the pool only grows, so they never
+  // need counting again.
+  std::array<bool, 100> warmedLevels{};
   bool ingame = false;
   float lastLineY = 0;
   int nextLevelNr = 0;
