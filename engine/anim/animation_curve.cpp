@@ -43,8 +43,35 @@ float AnimationCurve::Evaluate(float time) const {
   // First key after `time`; the segment runs from the key before it.
   auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
                              [](float t, const Keyframe& k) { return t < k.time; });
-  size_t i1 = static_cast<size_t>(it - keys_.begin());
-  size_t i0 = i1 - 1;
+  return Between(static_cast<size_t>(it - keys_.begin()), time);
+}
+
+float AnimationCurve::Evaluate(float time, uint32_t& segment) const {
+  if (keys_.empty()) return 0;
+  if (!(time > keys_.front().time)) return keys_.front().value;
+  if (!(time < keys_.back().time)) return keys_.back().value;
+  // The search's answer is the one key after `time` whose predecessor is at or before it: the
+  // remembered key, or the next one, is checked for that before searching.
+  const size_t n = keys_.size();
+  size_t i1 = segment;
+  const auto found = [&](size_t i) {
+    return i > 0 && i < n && time < keys_[i].time && !(time < keys_[i - 1].time);
+  };
+  if (!found(i1)) {
+    if (found(i1 + 1)) {
+      ++i1;
+    } else {
+      auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+      i1 = static_cast<size_t>(it - keys_.begin());
+    }
+    segment = static_cast<uint32_t>(i1);
+  }
+  return Between(i1, time);
+}
+
+float AnimationCurve::Between(size_t i1, float time) const {
+  const size_t i0 = i1 - 1;
   const Keyframe& a = keys_[i0];
   const Keyframe& b = keys_[i1];
   if (a.tangent == KeyTangent::Step) return a.value;

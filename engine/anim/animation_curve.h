@@ -1,6 +1,7 @@
 // One animated value over time: key frames joined by straight, smooth or stepped segments.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ class AnimationCurve {
 
   /// The value at `time` seconds; no allocation. NaN gives the first key's value.
   float Evaluate(float time) const;
+  /// The same value as Evaluate(time). `segment` keeps where the last call found its time, so that
+  /// a caller moving through time in small steps finds its segment without a search; start it at 0.
+  float Evaluate(float time, uint32_t& segment) const;
 
   const std::vector<Keyframe>& Keys() const { return keys_; }
   bool Empty() const { return keys_.empty(); }
@@ -40,6 +44,9 @@ class AnimationCurve {
     float in = 0;   // value per second arriving at the key
     float out = 0;  // value per second leaving the key
   };
+  // The value between key i1 - 1 and key i1, with time strictly inside the curve's span.
+  float Between(std::size_t i1, float time) const;
+
   std::vector<Keyframe> keys_;
   std::vector<Slopes> slopes_;
 };

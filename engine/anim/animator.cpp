@@ -7,6 +7,7 @@
 #include "engine/anim/animated_color.h"
 #include "engine/anim/animation_events.h"
 #include "engine/anim/animator_system.h"
+#include "engine/anim/loop_time.h"
 #include "engine/clock/timeline.h"
 #include "engine/content/fields.h"
 #include "engine/core/game_object.h"
@@ -124,7 +125,7 @@ bool Animator::Running() const {
 void Animator::Step(float seconds) {
   if (!controller_ || !Running()) return;
   double pace = static_cast<double>(seconds) * speed_;
-  if (updateMode_ == AnimatorUpdateMode::Normal) pace *= Timeline::AnimationSpeedOf(gameObject());
+  if (updateMode_ == AnimatorUpdateMode::Normal) pace *= TimelineSpeed();
   unsigned controllerAtStart = controllerChanges_;
   for (size_t i = 0; i < layers_.size(); ++i) {
     AdvanceLayer(i, pace);
@@ -132,6 +133,18 @@ void Animator::Step(float seconds) {
   }
   for (size_t i = 0; i < layers_.size(); ++i)
     if (!ApplyPose(i)) return;
+}
+
+float Animator::TimelineSpeed() {
+  Timeline* t = timelineFound_ ? timeline_.Get() : nullptr;
+  // A destroyed time line, one added, or a move in the hierarchy can change the answer.
+  if (timelineVersion_ != GameObject::StructureVersion() || (timelineFound_ && !t)) {
+    t = Timeline::Find(gameObject());
+    timeline_ = t;
+    timelineFound_ = t != nullptr;
+    timelineVersion_ = GameObject::StructureVersion();
+  }
+  return t ? t->AnimationSpeed() : 1.0f;
 }
 
 bool Animator::AdvanceLayer(size_t layer, double seconds) {
@@ -200,6 +213,8 @@ void Animator::Bind(size_t layer) {
     t.object = g;
     t.color = nullptr;
     t.colorOwner = nullptr;
+    t.segment = 0;
+    t.sameAsPrevious = i > 0 && curves[i].path == curves[i - 1].path;
     if (g && IsColorProperty(curves[i].property)) {
       for (const auto& c : g->Components()) {
         if (auto* ac = dynamic_cast<AnimatedColor*>(c.get()); ac && !c->IsDestroying()) {
@@ -221,18 +236,20 @@ bool Animator::ApplyPose(size_t layer) {
   double length = clip.Length();
   double t = l.time;
   if (s.loop) {
-    t = std::fmod(t, length);
+    t = LoopRemainder(t, length);
     if (t < 0) t += length;
   } else if (t > length) {
     t = length;
   }
   float at = static_cast<float>(t);
   const auto& curves = clip.Curves();
+  GameObject* g = nullptr;
   for (size_t i = 0; i < curves.size(); ++i) {
     Target& target = l.targets[i];
-    GameObject* g = target.object.Get();
+    // Curves on one object follow each other; only switching an object can destroy one meanwhile.
+    if (!target.sameAsPrevious) g = target.object.Get();
     if (!g) continue;
-    float v = curves[i].curve.Evaluate(at);
+    float v = curves[i].curve.Evaluate(at, target.segment);
     Transform& tr = g->transform();
     switch (curves[i].property) {
       case AnimatedProperty::PositionX:
@@ -270,6 +287,7 @@ bool Animator::ApplyPose(size_t layer) {
           // Switching objects runs their hooks, which may stop or re-aim this animator.
           if (!Running() || controllerChanges_ != controllerAtStart) return false;
           if (!layers_[layer].bound) return true;
+          g = target.object.Get();
         }
         break;
       }

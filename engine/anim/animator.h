@@ -16,6 +16,7 @@
 // a Play while it is off comes after that restart); disabling only the component keeps the states.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ namespace tw {
 
 class AnimatedColor;
 class AnimatorSystem;
+class Timeline;
 struct FrameTime;
 
 /// What a layer is playing.
@@ -99,6 +101,8 @@ class Animator final : public Component {
     Ref<GameObject> object;
     AnimatedColor* color = nullptr;
     Ref<Component> colorOwner;
+    uint32_t segment = 0;         // where the curve last found the clip's time
+    bool sameAsPrevious = false;  // drives the same object as the curve before it
   };
   struct LayerState {
     int state = 0;
@@ -117,6 +121,9 @@ class Animator final : public Component {
   bool FireEvents(size_t layer, const AnimationClip& clip, bool loop, double from, double to, bool inclusive);
   void Bind(size_t layer);
   bool ApplyPose(size_t layer);
+  // The animation speed of the object's time line (Timeline::AnimationSpeedOf), with the search up
+  // the parents done again only when a time line or the hierarchy may have changed.
+  float TimelineSpeed();
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<LayerState> layers_;
@@ -125,7 +132,10 @@ class Animator final : public Component {
   bool keepStateOnDisable_ = false;
   bool resetOnEnable_ = false;
   unsigned controllerChanges_ = 0;
-  int systemIndex_ = -1;  // place in the animator system's list, -1 when not listed
+  int systemIndex_ = -1;    // place in the animator system's list, -1 when not listed
+  Ref<Timeline> timeline_;  // the nearest time line when timelineFound_
+  bool timelineFound_ = false;
+  uint64_t timelineVersion_ = ~uint64_t{0};  // GameObject::StructureVersion() at the last search
 };
 
 }  // namespace tw

@@ -141,6 +141,7 @@ void GameObject::PropagateActive(bool nowActive) {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  ++structureVersion_;
   Vec3 pos = transform_.Position();
   float angle = transform_.Angle();
   Vec3 scale = transform_.LossyScale();
@@ -201,6 +202,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  ++structureVersion_;
   Runtime& rt = Runtime::Current();
   rt.RegisterComponent(c);
   if (rt.batchDepth_ > 0) {

@@ -52,6 +52,9 @@ class GameObject final : public Object {
   /// Moves under `parent` (nullptr: a root of the current scene). With `worldPositionStays`, the world
   /// position and angle are kept; otherwise the local values are.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
+  /// Counts every change of parent and every component added, on any object: an answer found by
+  /// searching up the parents stays right while this count stays the same.
+  static uint64_t StructureVersion() { return structureVersion_; }
   size_t ChildCount() const { return children_.size(); }
   GameObject* Child(size_t index) const { return children_[index].get(); }
   /// The child at a relative path like "Hole/Scale"; nullptr when missing. Inactive children count.
@@ -143,6 +146,7 @@ class GameObject final : public Object {
   // frame loops need not walk up the parents.
   bool activeInHierarchy_ = true;
   GameObject* parent_ = nullptr;
+  static inline uint64_t structureVersion_ = 0;
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

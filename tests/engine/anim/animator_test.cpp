@@ -133,6 +133,35 @@ TEST_F(AnimatorTest, TheTimeLineChangesPaceMidwayWithoutAJump) {
   EXPECT_NEAR(a->CurrentState(0).normalizedTime, 0.75f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, TheTimeLineIsFoundAgainWhenOneComesOrGoesOrTheObjectMoves) {
+  // The animator remembers its time line; every change that can change the nearest one counts.
+  GameObject* slow = GameObject::Create("Slow");
+  slow->AddComponent<tw::Timeline>("", 0.5f);
+  GameObject* fast = GameObject::Create("Fast");
+  fast->AddComponent<tw::Timeline>("", 2.0f);
+  GameObject* g;
+  tw::Animator* a = Make("Basic", &g);
+  const auto paceOver = [&](int frames) {
+    const float before = a->CurrentState(0).normalizedTime;
+    Frames(frames);
+    return (a->CurrentState(0).normalizedTime - before) * 60 / static_cast<float>(frames);
+  };
+  EXPECT_NEAR(paceOver(6), 1, 1e-3f) << "no time line";
+  g->SetParent(slow);
+  EXPECT_NEAR(paceOver(6), 0.5f, 1e-3f) << "moved under a time line";
+  g->SetParent(fast);
+  EXPECT_NEAR(paceOver(6), 2, 1e-3f) << "moved under another";
+  auto* own = g->AddComponent<tw::Timeline>("", 0.25f);
+  EXPECT_NEAR(paceOver(6), 0.25f, 1e-3f) << "a nearer one added";
+  GameObject::Destroy(own);
+  EXPECT_NEAR(paceOver(6), 2, 1e-3f) << "the nearer one destroyed";
+  a->SetEnabled(false);
+  Frames(1);
+  g->SetParent(nullptr);
+  a->SetEnabled(true);
+  EXPECT_NEAR(paceOver(6), 1, 1e-3f) << "moved out while switched off";
+}
+
 TEST_F(AnimatorTest, PoseDrivesChildPathsColourAlphaAndTheActiveFlag) {
   Clip("Look", R"({"length": 1, "curves": [
     {"path": "Body/Tail", "property": "angle", "keys": [[0, 0], [1, 90]]},
