@@ -2,6 +2,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/anim/animated_color.h"
@@ -214,6 +215,7 @@ void Animator::Bind(size_t layer) {
     t.color = nullptr;
     t.colorOwner = nullptr;
     t.segment = 0;
+    t.hasLast = false;
     t.sameAsPrevious = i > 0 && curves[i].path == curves[i - 1].path;
     if (g && IsColorProperty(curves[i].property)) {
       for (const auto& c : g->Components()) {
@@ -242,6 +244,7 @@ bool Animator::ApplyPose(size_t layer) {
     t = length;
   }
   float at = static_cast<float>(t);
+  const uint32_t atBits = std::bit_cast<uint32_t>(at);
   const auto& curves = clip.Curves();
   GameObject* g = nullptr;
   for (size_t i = 0; i < curves.size(); ++i) {
@@ -249,7 +252,12 @@ bool Animator::ApplyPose(size_t layer) {
     // Curves on one object follow each other; only switching an object can destroy one meanwhile.
     if (!target.sameAsPrevious) g = target.object.Get();
     if (!g) continue;
-    float v = curves[i].curve.Evaluate(at, target.segment);
+    if (!target.hasLast || target.lastAt != atBits) {
+      target.lastValue = curves[i].curve.Evaluate(at, target.segment);
+      target.lastAt = atBits;
+      target.hasLast = true;
+    }
+    const float v = target.lastValue;
     Transform& tr = g->transform();
     switch (curves[i].property) {
       case AnimatedProperty::PositionX:

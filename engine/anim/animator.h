@@ -101,7 +101,12 @@ class Animator final : public Component {
     Ref<GameObject> object;
     AnimatedColor* color = nullptr;
     Ref<Component> colorOwner;
-    uint32_t segment = 0;         // where the curve last found the clip's time
+    uint32_t segment = 0;  // where the curve last found the clip's time
+    // The curve's value at the clip time of the last pose: most animators stand still or hold the
+    // end of a clip, and then the curves need not be evaluated again.
+    uint32_t lastAt = 0;  // bits of that time
+    float lastValue = 0;
+    bool hasLast = false;
     bool sameAsPrevious = false;  // drives the same object as the curve before it
   };
   struct LayerState {

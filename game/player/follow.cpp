@@ -65,26 +65,31 @@ tw::Vec2 Follow::GetPositionFromEnd(float distance) const {
 
 void Follow::FindSpan(float target, int oldest, int& newer, int& older) const {
   // Distances grow from the oldest point to the newest, so the walk back from the newest point
-  // (which stops at the first point at or before `target`) is a binary search: the same two
-  // points in a handful of steps instead of one step per point behind the chain's member.
+  // (which stops at the first point at or before `target`) is a search for the first point past
+  // `target`: the same two points in a handful of steps instead of one step per point behind the
+  // chain's member. In path order the ring is [oldest, capacity) and then [0, index] once it has
+  // wrapped; the search runs over the one stretch that holds the answer.
   const int count = Count();
-  const auto slot = [&](int p) { return oldest + p < capacity ? oldest + p : oldest + p - capacity; };
-  const auto along = [&](int p) { return ringPoints[static_cast<size_t>(slot(p))].DistanceFromStart; };
-  if (count == 1 || along(count - 1) <= target) {
+  if (count == 1 || ringPoints[static_cast<size_t>(index)].DistanceFromStart <= target) {
     newer = older = index;
     return;
   }
-  int lo = 0, hi = count - 1;  // the first point past `target` lies in [lo, hi]
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (along(mid) > target)
-      hi = mid;
-    else
-      lo = mid + 1;
-  }
-  newer = slot(lo);
+  const FollowPoint* points = ringPoints.data();
+  const auto firstPast = [target](const FollowPoint* from, const FollowPoint* to) {
+    return std::upper_bound(from, to, target,
+                            [](float t, const FollowPoint& p) { return t < p.DistanceFromStart; });
+  };
+  const FollowPoint* found;
+  if (oldest == 0)
+    found = firstPast(points, points + count);
+  else if (target < points[capacity - 1].DistanceFromStart)
+    found = firstPast(points + oldest, points + capacity);
+  else
+    found = firstPast(points, points + index + 1);
+  newer = static_cast<int>(found - points);
   // No point at or before `target`: `older` is the slot behind the oldest, where the walk back ends.
-  older = lo > 0 ? slot(lo - 1) : (oldest == 0 ? capacity - 1 : oldest - 1);
+  const int behind = newer == oldest ? oldest : newer;
+  older = behind == 0 ? capacity - 1 : behind - 1;
 }
 
 }  // namespace tidewell

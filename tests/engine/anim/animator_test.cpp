@@ -162,6 +162,28 @@ TEST_F(AnimatorTest, TheTimeLineIsFoundAgainWhenOneComesOrGoesOrTheObjectMoves) 
   EXPECT_NEAR(paceOver(6), 1, 1e-3f) << "moved out while switched off";
 }
 
+TEST_F(AnimatorTest, AnAnimatorStandingStillOrAtTheEndOfItsClipStillWritesItsPoseEveryFrame) {
+  // Its curves are not evaluated again, but a value moved by something else is put back.
+  GameObject* g;
+  tw::Animator* a = Make("Basic", &g);
+  Frames(15);
+  a->SetSpeed(0);
+  Frames(1);
+  const float held = X(g);
+  g->transform().SetLocalPosition({42, 0, 0});
+  Frames(1);
+  EXPECT_EQ(X(g), held);
+  ASSERT_TRUE(a->Play("once", 0, 0));
+  a->SetSpeed(1);
+  Frames(60);
+  g->transform().SetLocalPosition({1, 0, 0});
+  Frames(1);
+  EXPECT_EQ(X(g), 200);
+  ASSERT_TRUE(a->Play("once", 0, 0));  // the same time again in a new pass of the state
+  Frames(1);
+  EXPECT_NEAR(X(g), 100 + 200 * kDt, 1e-3f);
+}
+
 TEST_F(AnimatorTest, PoseDrivesChildPathsColourAlphaAndTheActiveFlag) {
   Clip("Look", R"({"length": 1, "curves": [
     {"path": "Body/Tail", "property": "angle", "keys": [[0, 0], [1, 90]]},

@@ -112,7 +112,7 @@ TEST_F(FollowTest, EveryLookupMatchesAWalkAlongThePath) {
     const tw::Vec2 p = i % 7 < 2 && i > 0 ? added.back() : tw::Vec2{std::sin(i * 0.3f) * 2, i * 0.05f};
     small.AddPosition(p);
     added.push_back(p);
-    if (i != 0 && i != 1 && i != 63 && i != 64 && i != 149) continue;
+    if (i != 0 && i != 1 && i != 63 && i != 64 && i != 100 && i != 127 && i != 149) continue;
     for (float d = -0.5f; d < 12; d += 0.0625f) {
       const tw::Vec2 got = small.GetPositionFromEnd(d), want = WalkBack(added, 64, d);
       ASSERT_EQ(got.x, want.x) << "point " << i << ", distance " << d;
