@@ -152,8 +152,11 @@ bool Animator::AdvanceLayer(size_t layer, double seconds) {
   for (int hop = 0; hop <= kMaxTransitionsPerStep; ++hop) {
     LayerState& l = layers_[layer];
     const AnimatorState& s = StateOf(l, layer);
-    // Keep the clip alive through the callbacks: one of them may swap the controller.
-    std::shared_ptr<const AnimationClip> clip = s.clip;
+    const AnimationClip* clip = s.clip.get();
+    // Keep the clip alive through the callbacks: one of them may swap the controller. Only events
+    // call back.
+    std::shared_ptr<const AnimationClip> keep;
+    if (!clip->Events().empty()) keep = s.clip;
     int next = s.next;
     double from = l.time;
     double to = from + seconds * s.speed;
@@ -215,8 +218,9 @@ void Animator::Bind(size_t layer) {
     t.color = nullptr;
     t.colorOwner = nullptr;
     t.segment = 0;
-    t.hasLast = false;
+    t.lastAt = kNoTime;
     t.sameAsPrevious = i > 0 && curves[i].path == curves[i - 1].path;
+    t.self = curves[i].path.empty();
     if (g && IsColorProperty(curves[i].property)) {
       for (const auto& c : g->Components()) {
         if (auto* ac = dynamic_cast<AnimatedColor*>(c.get()); ac && !c->IsDestroying()) {
@@ -243,19 +247,22 @@ bool Animator::ApplyPose(size_t layer) {
   } else if (t > length) {
     t = length;
   }
-  float at = static_cast<float>(t);
-  const uint32_t atBits = std::bit_cast<uint32_t>(at);
-  const auto& curves = clip.Curves();
+  const float at = static_cast<float>(t);
+  const uint64_t atBits = std::bit_cast<uint32_t>(at);
+  // Both lists stay put through the loop: a hook that re-binds the layer or swaps the controller
+  // ends it.
+  const CurveBinding* curves = clip.Curves().data();
+  Target* targets = l.targets.data();
   GameObject* g = nullptr;
-  for (size_t i = 0; i < curves.size(); ++i) {
-    Target& target = l.targets[i];
+  for (size_t i = 0, n = clip.Curves().size(); i < n; ++i) {
+    Target& target = targets[i];
     // Curves on one object follow each other; only switching an object can destroy one meanwhile.
-    if (!target.sameAsPrevious) g = target.object.Get();
+    // The own object lives as long as the animator runs, which was checked.
+    if (!target.sameAsPrevious) g = target.self ? &gameObject() : target.object.Get();
     if (!g) continue;
-    if (!target.hasLast || target.lastAt != atBits) {
+    if (target.lastAt != atBits) {
       target.lastValue = curves[i].curve.Evaluate(at, target.segment);
       target.lastAt = atBits;
-      target.hasLast = true;
     }
     const float v = target.lastValue;
     Transform& tr = g->transform();
@@ -295,7 +302,7 @@ bool Animator::ApplyPose(size_t layer) {
           // Switching objects runs their hooks, which may stop or re-aim this animator.
           if (!Running() || controllerChanges_ != controllerAtStart) return false;
           if (!layers_[layer].bound) return true;
-          g = target.object.Get();
+          g = target.self ? &gameObject() : target.object.Get();
         }
         break;
       }

@@ -97,6 +97,7 @@ class Animator final : public Component {
  private:
   friend class AnimatorSystem;
 
+  static constexpr uint64_t kNoTime = uint64_t{1} << 32;  // no float has these bits
   struct Target {
     Ref<GameObject> object;
     AnimatedColor* color = nullptr;
@@ -104,10 +105,10 @@ class Animator final : public Component {
     uint32_t segment = 0;  // where the curve last found the clip's time
     // The curve's value at the clip time of the last pose: most animators stand still or hold the
     // end of a clip, and then the curves need not be evaluated again.
-    uint32_t lastAt = 0;  // bits of that time
+    uint64_t lastAt = kNoTime;  // bits of that time
     float lastValue = 0;
-    bool hasLast = false;
     bool sameAsPrevious = false;  // drives the same object as the curve before it
+    bool self = false;            // drives the animator's own object
   };
   struct LayerState {
     int state = 0;
