@@ -38,6 +38,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_prepainter.h"
+#include "engine/render/sprite_scale.h"
 #include "engine/ui/ttf_fonts.h"
 
 namespace tidewell::app {
@@ -133,6 +134,8 @@ struct WindowedLoop {
   void ApplyScreen() {
     tw::PictureRect p = window->Picture();
     tw::Screen::SetSize(p.w * supersample, p.h * supersample);
+    // Sprites are painted for the pixels they will cover; a resize repaints them as they are drawn.
+    tw::SetSpritePaintScale(tw::SpritePaintScaleFor(p.w * supersample, p.h * supersample));
   }
 
   /// Runs one frame and presents it; false when the loop is over (exitCode tells how).

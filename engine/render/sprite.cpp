@@ -5,6 +5,7 @@
 
 #include "engine/content/fields.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,14 +14,15 @@
 #include "engine/content/content.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_recipe.h"
+#include "engine/render/sprite_scale.h"
 
 namespace tw {
 
 SpriteTexture::SpriteTexture(Image image, TextureFilter filter)
     : image_(std::move(image)), width_(image_.Width()), height_(image_.Height()), filter_(filter) {}
 
-SpriteTexture::SpriteTexture(int width, int height, std::function<Image()> paint, TextureFilter filter,
-                             std::function<bool()> warm)
+SpriteTexture::SpriteTexture(int width, int height, std::function<Image(float)> paint, TextureFilter filter,
+                             std::function<bool(float)> warm)
     : paint_(std::move(paint)),
       warm_(std::move(warm)),
       state_(paint_ ? Unpainted : Ready),
@@ -31,25 +33,46 @@ SpriteTexture::SpriteTexture(int width, int height, std::function<Image()> paint
 void SpriteTexture::PaintAhead() const {
   int expected = Unpainted;
   if (!state_.compare_exchange_strong(expected, Painting, std::memory_order_acq_rel)) return;
-  image_ = paint_();
+  const float scale = Target();
+  image_ = paint_(scale);
+  paintedScale_ = scale;
   state_.store(Ready, std::memory_order_release);
   state_.notify_all();
 }
 
 void SpriteTexture::WarmAhead() const {
   if (state_.load(std::memory_order_acquire) != Unpainted) return;
-  if (warm_ && warm_()) return;
+  if (warm_ && warm_(Target())) return;
   PaintAhead();
 }
 
+float SpriteTexture::Target() const {
+  return std::min(1.0f, std::max(SpritePaintScale(), shownAt_.load(std::memory_order_relaxed)));
+}
+
+bool SpriteTexture::Stale() const { return paint_ && paintedScale_ != Target(); }
+
+void SpriteTexture::Show(float scale) const {
+  if (!paint_ || !(std::min(scale, 1.0f) > shownAt_.load(std::memory_order_relaxed))) return;
+  const bool was = Stale();
+  shownAt_.store(SpritePaintStep(scale), std::memory_order_relaxed);
+  // Ids kept elsewhere are looked up again, and find the texture painted at the new scale.
+  if (!was && Stale() && state_.load(std::memory_order_acquire) == Dropped) NextSpritePaintGeneration();
+}
+
 void SpriteTexture::EnsurePainted() const {
-  int s = state_.load(std::memory_order_acquire);
-  if (s == Ready) return;
-  if (s == Dropped) state_.store(Unpainted, std::memory_order_release);
-  PaintAhead();
-  // A background painter may hold the claim: its picture is only moments away.
-  while ((s = state_.load(std::memory_order_acquire)) == Painting)
-    state_.wait(Painting, std::memory_order_acquire);
+  for (;;) {
+    const int s = state_.load(std::memory_order_acquire);
+    // A background painter holds the claim: its picture is only moments away.
+    if (s == Painting) {
+      state_.wait(Painting, std::memory_order_acquire);
+      continue;
+    }
+    if (s == Ready && !Stale()) return;
+    // Let go after upload, or painted for a window of another size.
+    if (s != Unpainted) state_.store(Unpainted, std::memory_order_release);
+    PaintAhead();
+  }
 }
 
 const Image& SpriteTexture::Picture() const {
@@ -59,7 +82,12 @@ const Image& SpriteTexture::Picture() const {
 
 TextureId SpriteTexture::Texture() const {
   Renderer& r = Renderer::Current();
-  if (serial_ != Renderer::CurrentSerial() || !texture_) {
+  const bool ours = serial_ == Renderer::CurrentSerial();
+  if (ours && texture_ && Stale()) {
+    r.DestroyTexture(texture_);
+    texture_ = {};
+  }
+  if (!ours || !texture_) {
     const Image& image = Picture();
     if (image.Empty()) return {};
     texture_ = r.CreateTexture(image, filter_);
@@ -140,20 +168,24 @@ const Sprite& Load(std::string_view name) {
   float ppu = recipe->pixelsPerUnit;
   Vec2 pivot = recipe->pivot;
   TextureFilter filter = recipe->filter;
-  std::function<bool()> warm;
-  std::string file = SpriteCache::FileOf(name);
-  const uint64_t key = file.empty() ? 0 : SpriteCache::Key(json.dump());
-  if (!file.empty())
-    warm = [recipe, file, key] {
-      return SpriteCache::Holds(file, key, recipe->width, recipe->height) ||
-             SpriteCache::Write(file, key, recipe->Rasterize());
+  std::function<bool(float)> warm;
+  const bool cached = !SpriteCache::Folder().empty();
+  const uint64_t key = cached ? SpriteCache::Key(json.dump()) : 0;
+  if (cached)
+    warm = [recipe, name = std::string(name), key](float scale) {
+      const SpriteRecipe scaled = recipe->Scaled(scale);
+      const std::string file = SpriteCache::FileOf(name, scale);
+      return SpriteCache::Holds(file, key, scaled.width, scaled.height) ||
+             SpriteCache::Write(file, key, scaled.Rasterize());
     };
   auto texture = std::make_shared<SpriteTexture>(
       w, h,
-      [recipe, file = std::move(file), key] {
+      [recipe, name = std::string(name), key](float scale) {
+        const SpriteRecipe scaled = recipe->Scaled(scale);
+        const std::string file = SpriteCache::FileOf(name, scale);
         Image picture;
-        if (SpriteCache::Read(file, key, recipe->width, recipe->height, picture)) return picture;
-        picture = recipe->Rasterize();
+        if (SpriteCache::Read(file, key, scaled.width, scaled.height, picture)) return picture;
+        picture = scaled.Rasterize();
         SpriteCache::Write(file, key, picture);
         return picture;
       },

@@ -21,18 +21,21 @@ class Fields;
 /// renderer changes). Shared by every sprite cut from it. A picture given by a painter is painted
 /// when it is first needed (headless runs, which never draw, never paint), or ahead of need by a
 /// background painter (PaintAhead); once uploaded its pixels are let go and painted again only if
-/// they are asked for again.
+/// they are asked for again. A painter paints at SpritePaintScale(): the picture may hold fewer
+/// pixels than Width() x Height(), which stay the size sprites cut from it measure in.
 class SpriteTexture {
  public:
   explicit SpriteTexture(Image image, TextureFilter filter = TextureFilter::Linear);
-  /// A width x height picture that `paint` makes on first use. `warm`, when given, makes a later
-  /// paint cheap without keeping the pixels (it fills a cache) and tells whether it could.
-  SpriteTexture(int width, int height, std::function<Image()> paint,
-                TextureFilter filter = TextureFilter::Linear, std::function<bool()> warm = {});
+  /// A width x height picture that `paint` makes on first use, at the scale it is given. `warm`,
+  /// when given, makes a later paint at that scale cheap without keeping the pixels (it fills a
+  /// cache) and tells whether it could.
+  SpriteTexture(int width, int height, std::function<Image(float scale)> paint,
+                TextureFilter filter = TextureFilter::Linear, std::function<bool(float scale)> warm = {});
 
-  /// The pixels (painted now if they were not yet, waiting for a background painter at work on
-  /// them). Main thread only.
+  /// The pixels (painted now if they were not yet, or at another scale, waiting for a background
+  /// painter at work on them). Main thread only.
   const Image& Picture() const;
+  /// The size sprites measure in: the recipe's, whatever the scale the picture is painted at.
   int Width() const { return width_; }
   int Height() const { return height_; }
   /// The pixels are at hand or already in the texture.
@@ -45,17 +48,27 @@ class SpriteTexture {
   void WarmAhead() const;
   /// The texture in the current renderer (made on first use); {0} for an empty picture.
   TextureId Texture() const;
+  /// Tells that the picture is drawn with `scale` screen pixels to a pixel of Width() x Height()
+  /// (the larger of its two directions): a painted picture with fewer is painted again, up to the
+  /// full size, and a texture made from it made anew. Main thread only.
+  void Show(float scale) const;
   /// Replaces the picture (same or new size); the texture follows on its next use.
   void SetPicture(Image image);
 
  private:
   enum : int { Unpainted, Painting, Ready, Dropped };  // Dropped: uploaded and let go
   void EnsurePainted() const;
+  /// The scale to paint at now: the window's, or more where the picture is shown larger.
+  float Target() const;
+  /// A painted picture (or texture) made at another scale than the one wanted now.
+  bool Stale() const;
 
   mutable Image image_;
-  std::function<Image()> paint_;  // empty for a given picture; only read by whoever claimed the paint
-  std::function<bool()> warm_;    // set once when made; safe on any thread
+  std::function<Image(float)> paint_;  // empty for a given picture; only read by whoever claimed the paint
+  std::function<bool(float)> warm_;    // set once when made; safe on any thread
   mutable std::atomic<int> state_{Ready};
+  mutable float paintedScale_ = 1;         // written by the painter before it publishes Ready
+  mutable std::atomic<float> shownAt_{0};  // the most any draw asked for, in painting steps
   int width_ = 0, height_ = 0;
   TextureFilter filter_;
   mutable TextureId texture_{};

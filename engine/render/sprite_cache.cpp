@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,12 +58,14 @@ uint64_t SpriteCache::Key(std::string_view recipeText) {
   return h;
 }
 
-std::string SpriteCache::FileOf(std::string_view name) {
+std::string SpriteCache::FileOf(std::string_view name, float scale) {
   const std::string& folder = Folder();
   if (folder.empty() || name.empty()) return {};
   std::string file = folder + "/sprites/";
   // Sprite names may hold folders; the cache keeps one flat folder.
   for (char c : name) file += c == '/' ? '~' : c;
+  // Each window size keeps its own pictures, so that going back to one finds them again.
+  if (scale < 1) file += "@" + std::to_string(static_cast<int>(std::lround(scale * 1000)));
   return file + ".px";
 }
 

@@ -162,6 +162,35 @@ SpriteRecipe SpriteRecipe::Read(const Fields& f) {
   return r;
 }
 
+SpriteRecipe SpriteRecipe::Scaled(float scale) const {
+  SpriteRecipe r = *this;
+  if (scale == 1 || !(scale > 0)) return r;
+  // Rounded up, and a hair below a whole pixel stays on it (0.5 x 24 is 12, not 13).
+  const auto side = [scale](int n) { return std::max(1, static_cast<int>(std::ceil(n * scale - 1e-3f))); };
+  r.width = side(width);
+  r.height = side(height);
+  r.pixelsPerUnit = pixelsPerUnit * scale;
+  for (ShapeLayer& l : r.layers) {
+    l.center *= scale;
+    l.radius *= scale;
+    l.radii *= scale;
+    l.ringWidth *= scale;
+    l.size *= scale;
+    l.cornerRadius *= scale;
+    l.from *= scale;
+    l.to *= scale;
+    for (Vec2& p : l.points) p *= scale;
+    l.softness *= scale;
+    l.strokeWidth *= scale;
+    l.glow *= scale;
+    l.gradient.from *= scale;
+    l.gradient.to *= scale;
+    l.gradient.center *= scale;
+    l.gradient.radius *= scale;
+  }
+  return r;
+}
+
 SpriteRecipe SpriteRecipe::FromJson(const nlohmann::json& json, std::string_view file) {
   ReadCheck check;
   SpriteRecipe recipe = Read(Fields(&json, file, nullptr, nullptr, &check));

@@ -92,6 +92,11 @@ struct SpriteRecipe {
   static SpriteRecipe Read(const Fields& fields);
   static SpriteRecipe FromJson(const nlohmann::json& json, std::string_view file);
 
+  /// The same picture `scale` times the size (each side at least one pixel): every length in the
+  /// layers scaled with it, so that edges stay as soft, in the smaller picture's pixels, as the
+  /// recipe draws them in its own. pixelsPerUnit follows; the pivot stays.
+  SpriteRecipe Scaled(float scale) const;
+
   /// Paints the layers in order into a width x height picture. Transparent pixels take the colour
   /// of their painted neighbours so that filtering shows no dark fringes.
   Image Rasterize() const;

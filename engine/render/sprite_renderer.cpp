@@ -33,6 +33,11 @@ void SpriteRenderer::Draw(RenderContext& context) const {
   if (!WorldCorners(c) || color.a <= 0) return;
   const Sprite& s = *sprite_;
   const Vec2 uv[4] = {{s.U0(), s.V1()}, {s.U0(), s.V0()}, {s.U1(), s.V0()}, {s.U1(), s.V1()}};
+  // Screen pixels per picture pixel along both sides: the picture is painted for what it covers.
+  const Vec2 p0 = context.ToPixels(c[0]);
+  const float across = (context.ToPixels(c[3]) - p0).Length() / static_cast<float>(std::max(1, s.Rect().w));
+  const float up = (context.ToPixels(c[1]) - p0).Length() / static_cast<float>(std::max(1, s.Rect().h));
+  s.Texture().Show(std::max(across, up));
   context.AddWorldQuad(s.Texture().Texture(), blend, c, uv, color, maskInteraction, Sorting());
 }
 

@@ -1,7 +1,10 @@
 // Drawing of user-interface pictures.
 #include "engine/ui/ui_image.h"
 
+#include <algorithm>
+
 #include "engine/content/fields.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tw {
@@ -45,6 +48,9 @@ void UiImage::Populate(UiDrawContext& ctx) {
   const Affine& m = ctx.localToScreen;
   std::array<Vec2, 4> corners{m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
                               m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
+  if (found_ && resolved_.picture && resolved_.size.x > 0 && resolved_.size.y > 0)
+    resolved_.picture->Show(std::max((corners[3] - corners[0]).Length() / resolved_.size.x,
+                                     (corners[1] - corners[0]).Length() / resolved_.size.y));
   UiTextureRegion region = found_ ? resolved_.region : UiTextureRegion{};
   AddUiQuad(ctx.list, region, corners, {c, c, c, c});
 }

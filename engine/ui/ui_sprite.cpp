@@ -3,6 +3,7 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_scale.h"
 
 namespace tw {
 namespace {
@@ -14,6 +15,7 @@ bool LibraryLookup(std::string_view name, UiSprite& out) {
   if (!s) return false;
   out.region = {s->Texture().Texture(), s->U0(), s->V0(), s->U1(), s->V1()};
   out.size = {static_cast<float>(s->Rect().w), static_cast<float>(s->Rect().h)};
+  out.picture = &s->Texture();
   return true;
 }
 }  // namespace
@@ -33,6 +35,9 @@ void SetUiSpriteLookup(UiSpriteLookup lookup) {
   ++g_lookupSerial;
 }
 
-uint32_t UiSpriteSerial() { return 1 + Renderer::CurrentSerial() * 100003u + g_lookupSerial; }
+uint32_t UiSpriteSerial() {
+  // A sprite painted again at another scale has a new texture.
+  return 1 + Renderer::CurrentSerial() * 100003u + g_lookupSerial + SpritePaintGeneration() * 40503u;
+}
 
 }  // namespace tw

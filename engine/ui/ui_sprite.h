@@ -22,9 +22,12 @@ struct UiTextureRegion {
 void AddUiQuad(DrawList& list, const UiTextureRegion& region, const std::array<Vec2, 4>& corners,
                const std::array<Color, 4>& colors);
 
+class SpriteTexture;
+
 struct UiSprite {
   UiTextureRegion region;
-  Vec2 size{0, 0};  ///< pixels of the source picture
+  Vec2 size{0, 0};                         ///< pixels of the source picture
+  const SpriteTexture* picture = nullptr;  ///< told how large it is drawn, when it is a library sprite
 };
 
 /// Finds sprite `name` in the sprite library; false when there is none.
