@@ -4,7 +4,17 @@
 // whirlers and the rest are on screen; the bot plays precisely there, so it stays in world 5.
 // With TIDEWELL_ALLOC_TRACE=1 in the environment, every allocation inside a counted frame prints its
 // frame, size and call stack to stderr (addresses resolve with addr2line against this binary).
+// With TIDEWELL_SLOW_FRAMES=N, every timed frame over N µs is listed on stderr after the run with
+// what the game did in it (levels placed, level copies built, set up or reused, levels activated,
+// components created and started, objects destroyed, flights started, a warp or a run's end); with
+// TIDEWELL_SLOW_WARMUP=N too, the warm-up's frames over N µs are listed the same way. Under
+// callgrind, TIDEWELL_CALLGRIND_FRAMES=a,b,... (timed frames; w<n> for warm-up frame n) dumps the
+// counts of just those frames, each in a file of its own.
 #include <execinfo.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TIDEWELL_CALLGRIND 1
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +37,7 @@
 #include "game/progress/game_manager.h"
 #include "game/progress/save_game_manager.h"
 #include "game/rewards/essence_tweener.h"
+#include "game/world/world.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -45,6 +56,76 @@ void TraceAllocation(std::size_t size) {
   void* stack[40];
   backtrace_symbols_fd(stack, backtrace(stack, 40), 2);
   t_tracing = false;
+}
+
+// What one frame did, as read from the game's running totals; kept only for the slow-frame list.
+struct FrameWork {
+  tw::Runtime::WorkCounts runtime;
+  tidewell::World::WorkCounts world;
+  uint64_t made = 0;
+
+  static FrameWork Read(tidewell::GameHost& host) {
+    FrameWork w;
+    w.runtime = host.Runtime().Work();
+    w.made = host.Runtime().ComponentsMade();
+    if (const tidewell::Game* g = host.FindGame(); g && g->GetWorld()) w.world = g->GetWorld()->Work();
+    return w;
+  }
+};
+
+struct SlowFrame {
+  bool warmup = false;
+  int frame = 0;
+  double micros = 0;
+  int level = 0;
+  int state = -1;
+  int flights = 0;
+  bool warped = false, runEnded = false;
+  long long allocations = 0;
+  FrameWork before, after;
+};
+
+// Frames named in TIDEWELL_CALLGRIND_FRAMES: timed ones as they are, warm-up ones as -1 - n.
+std::vector<int> CallgrindFrames() {
+  std::vector<int> out;
+  const char* v = std::getenv("TIDEWELL_CALLGRIND_FRAMES");
+  for (const char* p = v; p && *p;) {
+    const bool warm = *p == 'w';
+    if (warm) ++p;
+    char* end = nullptr;
+    const long n = std::strtol(p, &end, 10);
+    if (end == p) break;
+    out.push_back(warm ? static_cast<int>(-1 - n) : static_cast<int>(n));
+    p = *end == ',' ? end + 1 : end;
+  }
+  return out;
+}
+
+long long EnvMicros(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::atoll(v) : 0;
+}
+
+void PrintSlowFrames(const std::vector<SlowFrame>& list) {
+  for (const SlowFrame& f : list) {
+    const auto d = [](uint64_t a, uint64_t b) { return static_cast<unsigned long long>(b - a); };
+    const tw::Runtime::WorkCounts& r0 = f.before.runtime;
+    const tw::Runtime::WorkCounts& r1 = f.after.runtime;
+    const tidewell::World::WorkCounts& w0 = f.before.world;
+    const tidewell::World::WorkCounts& w1 = f.after.world;
+    std::fprintf(
+        stderr,
+        "slow %s frame %d: %.1f us, level %d, state %d, flights %d, levels placed %llu, copies built "
+        "%llu set up %llu reused %llu, levels activated %llu, components made %llu created %llu "
+        "started %llu freed %llu, objects destroyed %llu, allocations %lld%s%s\n",
+        f.warmup ? "warm-up" : "timed", f.frame, f.micros, f.level, f.state, f.flights,
+        d(w0.levelsPlaced, w1.levelsPlaced), d(w0.copiesBuilt, w1.copiesBuilt),
+        d(w0.copiesSetUp, w1.copiesSetUp), d(w0.copiesReused, w1.copiesReused),
+        d(w0.levelsActivated, w1.levelsActivated), d(f.before.made, f.after.made), d(r0.created, r1.created),
+        d(r0.started, r1.started), d(r0.componentsFreed, r1.componentsFreed),
+        d(r0.objectsDestroyed, r1.objectsDestroyed), f.allocations, f.warped ? ", after a warp" : "",
+        f.runEnded ? ", run ended" : "");
+  }
 }
 }  // namespace
 
@@ -90,6 +171,12 @@ int main(int argc, char** argv) {
     (void)backtrace(stack, 4);
   }
   long long flightsStarted = 0;
+  const long long slowTimed = EnvMicros("TIDEWELL_SLOW_FRAMES");
+  const long long slowWarmup = EnvMicros("TIDEWELL_SLOW_WARMUP");
+  std::vector<SlowFrame> slowFrames;
+  if (slowTimed > 0 || slowWarmup > 0) slowFrames.reserve(static_cast<size_t>(frames) + maxWarmup);
+  bool warpedLast = false, endedLast = false;
+  const std::vector<int> dumpFrames = CallgrindFrames();
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tidewell-bench";
   std::filesystem::remove_all(dir);
   tidewell::HostOptions options;
@@ -133,6 +220,13 @@ int main(int argc, char** argv) {
     const int saves0 = saves();
     long long a0 = g_allocations.load();
     if (trace && i >= warmup) g_traceFrame.store(i - warmup);
+    const FrameWork work0 = slowFrames.capacity() > 0 ? FrameWork::Read(host) : FrameWork{};
+    const long long flights0 = flightsStarted;
+    const bool dump =
+        std::find(dumpFrames.begin(), dumpFrames.end(), i < warmup ? -1 - i : i - warmup) != dumpFrames.end();
+#ifdef TIDEWELL_CALLGRIND
+    if (dump) CALLGRIND_ZERO_STATS;
+#endif
     auto t0 = std::chrono::steady_clock::now();
     tidewell::Game* game = host.FindGame();
     if (flights && game && game->GetSquid()) {
@@ -145,16 +239,45 @@ int main(int argc, char** argv) {
     }
     host.Step();
     auto t1 = std::chrono::steady_clock::now();
+#ifdef TIDEWELL_CALLGRIND
+    if (dump) CALLGRIND_DUMP_STATS;
+#else
+    (void)dump;
+#endif
     long long a1 = g_allocations.load();
     g_traceFrame.store(-1);
     // The bot is the player's hand, not part of the frame: it is timed on its own.
     game = host.FindGame();
-    if (game && bot.Think(*game, host.Input(), report)) ++runs;
+    const long long limit = i < warmup ? slowWarmup : slowTimed;
+    const double frameMicros = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    if (limit > 0 && frameMicros > static_cast<double>(limit) && slowFrames.size() < slowFrames.capacity()) {
+      SlowFrame f;
+      f.warmup = i < warmup;
+      f.frame = i < warmup ? i : i - warmup;
+      f.micros = frameMicros;
+      f.level = game ? game->CurrentLevel() : -99;
+      f.state = game ? static_cast<int>(game->state()) : -1;
+      f.flights = static_cast<int>(flightsStarted - flights0);
+      f.warped = warpedLast;
+      f.runEnded = endedLast;
+      f.allocations = a1 - a0;
+      f.before = work0;
+      f.after = FrameWork::Read(host);
+      slowFrames.push_back(f);
+    }
+    warpedLast = endedLast = false;
+    if (game && bot.Think(*game, host.Input(), report)) {
+      ++runs;
+      endedLast = true;
+    }
     if (game && i < warmup) firstLoopLevel = std::max(firstLoopLevel, game->CurrentLevel());
     botMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t1).count();
     if (game) {
       const bool ingame = game->state() == tidewell::Game::State::Ingame;
-      if (i >= warmup && ingame && !wasIngame) tidewell::app::WarpToLevel(*game, 80);
+      if (i >= warmup && ingame && !wasIngame) {
+        tidewell::app::WarpToLevel(*game, 80);
+        warpedLast = true;
+      }
       wasIngame = ingame;
       if (i >= warmup && ingame && game->CurrentLevel() >= 80 && game->CurrentLevel() < 100) ++world5Frames;
     }
@@ -188,6 +311,7 @@ int main(int argc, char** argv) {
       static_cast<double>(totalAllocs) / static_cast<double>(allocs.size()), framesWithAllocs, worstAllocs,
       quietFrames, quietWithAllocs, flightsStarted, warmup, firstLoopLevel, host.Runtime().ComponentCount(),
       world5Frames, botMicros / (warmup + frames));
+  PrintSlowFrames(slowFrames);
   std::filesystem::remove_all(dir);
   return 0;
 }

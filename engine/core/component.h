@@ -101,6 +101,9 @@ class Component : public Object {
   bool visitsLate_ = false;    // may want OnLateUpdate, as read when added
   LateOrder lateOrder_ = LateOrder::Default;
   uint32_t runtimeIndex_ = 0;
+  // Where it waits to start among the others (see Runtime::StartKey).
+  uint64_t startRoot_ = 0;
+  uint64_t startPath_ = 0;
   int routineCount_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 #include "engine/core/game_object.h"
 
@@ -96,53 +97,56 @@ void Runtime::RemoveSystem(System* system) {
 }
 
 void Runtime::RunStarts() {
-  // The waiters left by the last call keep their place at the front. Until one of them is switched
-  // on they would only wait again, so the first pass looks at the entries queued after them alone.
-  size_t keep = waiterSwitchedOn_ ? 0 : std::min(startWaiting_, startQueue_.size());
-  size_t unmarked = keep;  // entries from here on are not marked as waiters
-  startWaiting_ = 0;
-  // Starts may create components; those start in this same pass.
-  while (startQueue_.size() > keep) {
-    startScratch_.clear();
-    if (keep == 0) {
-      std::swap(startScratch_, startQueue_);
-      unmarked = 0;
-    } else {
-      startScratch_.insert(startScratch_.end(), startQueue_.begin() + static_cast<std::ptrdiff_t>(keep),
-                           startQueue_.end());
-      startQueue_.resize(keep);
-      keep = 0;
-    }
-    bool progressed = false;
-    for (Component* c : startScratch_) {
-      if (!c) continue;
-      c->waitsToStart_ = false;
+  // Each pass looks at the queued components in their waiting order. What a start adds waits for
+  // the next pass; a waiter that a start switches on is looked at in this pass when it comes later.
+  const auto later = std::greater<StartKey>();
+  inStarts_ = true;
+  for (bool started = true; started && !startHeap_.empty();) {
+    started = false;
+    while (!startHeap_.empty()) {
+      std::pop_heap(startHeap_.begin(), startHeap_.end(), later);
+      const StartKey key = startHeap_.back();
+      startHeap_.pop_back();
+      Component* c = components_[key.index];
+      if (!c || !c->inStartQueue_) continue;
       if (c->IsDestroying()) {
         c->inStartQueue_ = false;
         continue;
       }
       if (!c->created_ || !c->IsActiveAndEnabled()) {
-        startQueue_.push_back(c);  // waits until it is switched on
+        c->waitsToStart_ = true;  // looked at again once switched on
         continue;
       }
       c->inStartQueue_ = false;
       c->started_ = true;
-      progressed = true;
+      started = true;
+      starting_ = key;
+      startingAdded_ = 0;
+      ++work_.started;
       c->OnStart();
     }
-    if (!progressed) break;
+    std::swap(startHeap_, startNext_);
+    std::make_heap(startHeap_.begin(), startHeap_.end(), later);
   }
-  // No start ran in the last pass (or none is queued), so every entry left waits to be switched on.
-  for (size_t i = unmarked; i < startQueue_.size(); ++i)
-    if (startQueue_[i]) startQueue_[i]->waitsToStart_ = true;
-  startWaiting_ = startQueue_.size();
-  waiterSwitchedOn_ = false;
+  inStarts_ = false;
+}
+
+void Runtime::QueueStart(Component* c) {
+  const StartKey key{c->startRoot_, c->startPath_, c->runtimeIndex_};
+  if (inStarts_ && !(key > starting_)) {
+    startNext_.push_back(key);
+    return;
+  }
+  startHeap_.push_back(key);
+  std::push_heap(startHeap_.begin(), startHeap_.end(), std::greater<StartKey>());
 }
 
 void Runtime::NoteSwitchedOn(Component* c) {
   if (!c->waitsToStart_) return;
+  const size_t i = c->runtimeIndex_;
+  if (i >= components_.size() || components_[i] != c) return;
   c->waitsToStart_ = false;
-  waiterSwitchedOn_ = true;
+  QueueStart(c);
 }
 
 // ---- objects -------------------------------------------------------------------------------------
@@ -187,7 +191,22 @@ void Runtime::RegisterComponent(Component* c) {
   ++liveComponents_;
   ++componentsMade_;
   c->inStartQueue_ = true;
-  startQueue_.push_back(c);
+  if (inStarts_) {
+    // Right after the component whose start adds it, before whatever waited after that one.
+    c->startRoot_ = starting_.root;
+    c->startPath_ = starting_.path;
+    if (startingAdded_ < 0xFFFF) ++startingAdded_;
+    for (int shift = 48; shift >= 0; shift -= 16)
+      if ((c->startPath_ >> shift & 0xFFFF) == 0) {
+        c->startPath_ |= uint64_t{startingAdded_} << shift;
+        break;
+      }
+    startNext_.push_back({c->startRoot_, c->startPath_, c->runtimeIndex_});
+  } else {
+    c->startRoot_ = ++startRoots_;
+    c->startPath_ = 0;
+    QueueStart(c);
+  }
 }
 
 void Runtime::NoteRunnable(const Component* c, bool on) {
@@ -201,6 +220,7 @@ void Runtime::CreateComponent(Component* c) {
   if (c->created_ || c->IsDestroying()) return;
   c->created_ = true;
   NoteSwitchedOn(c);
+  ++work_.created;
   c->OnCreate();
   if (!c->IsDestroying() && c->enabled_ && !c->enableCalled_ && c->owner_->ActiveInHierarchy()) {
     c->SetEnableCalled(true);
@@ -264,12 +284,11 @@ void Runtime::FreeComponent(Component* c) {
     components_[c->runtimeIndex_] = nullptr;
     componentsDirty_ = true;
   }
-  for (auto& s : startQueue_)
-    if (s == c) s = nullptr;
   for (auto& s : batchCreate_)
     if (s == c) s = nullptr;
   std::erase(destroyComponentQueue_, c);
   --liveComponents_;
+  ++work_.componentsFreed;
 }
 
 namespace {
@@ -294,6 +313,7 @@ void Runtime::ProcessDestroyQueue() {
     GameObject* obj = destroyQueue_.back();
     destroyQueue_.pop_back();
     TearDown(obj);
+    ++work_.objectsDestroyed;
     // Hooks may have queued more of this subtree; it is freed now, so drop those entries.
     std::erase_if(destroyQueue_, [obj](GameObject* g) { return g == obj || g->IsChildOf(obj); });
     freeScratch_.clear();
@@ -311,21 +331,25 @@ void Runtime::CompactComponents() {
   componentsDirty_ = false;
   updates_.Clear();
   for (IndexBits& set : lateUpdates_) set.Clear();
-  size_t w = 0;
+  // Queued entries of freed components leave; the others follow theirs to its new index, walked in
+  // index order beside the components.
+  const auto freed = [this](const StartKey& k) { return components_[k.index] == nullptr; };
+  std::erase_if(startHeap_, freed);
+  std::sort(startHeap_.begin(), startHeap_.end(),
+            [](const StartKey& a, const StartKey& b) { return a.index < b.index; });
+  size_t w = 0, queued = 0;
   for (size_t r = 0; r < components_.size(); ++r) {
     Component* c = components_[r];
     if (!c) continue;
     c->runtimeIndex_ = static_cast<uint32_t>(w);
     components_[w] = c;
     if (c->enableCalled_) NoteRunnable(c, true);
+    if (queued < startHeap_.size() && startHeap_[queued].index == r)
+      startHeap_[queued++].index = static_cast<uint32_t>(w);
     ++w;
   }
   components_.resize(w);
-  // The waiters at the front stay waiters; only the freed among them leave.
-  size_t waiting = 0;
-  for (size_t i = 0; i < startWaiting_ && i < startQueue_.size(); ++i) waiting += startQueue_[i] != nullptr;
-  startWaiting_ = waiting;
-  startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), nullptr), startQueue_.end());
+  std::make_heap(startHeap_.begin(), startHeap_.end(), std::greater<StartKey>());
 }
 
 void Runtime::DestroyAll() {

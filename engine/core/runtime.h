@@ -96,6 +96,14 @@ class Runtime {
   /// Components made since the runtime started (destroyed ones included): a frame that makes none
   /// built nothing.
   uint64_t ComponentsMade() const { return componentsMade_; }
+  /// Running totals of lifecycle work, for profiling tools that look at single frames.
+  struct WorkCounts {
+    uint64_t created = 0;           // OnCreate calls
+    uint64_t started = 0;           // OnStart calls
+    uint64_t objectsDestroyed = 0;  // objects freed from the destroy queue (subtrees counted once)
+    uint64_t componentsFreed = 0;
+  };
+  const WorkCounts& Work() const { return work_; }
   /// Stops the routines waiting on `source` (called when a clock is destroyed).
   void ForgetTimeSource(const TimeSource* source);
   size_t RoutineCount() const;
@@ -128,7 +136,7 @@ class Runtime {
   // Keeps the frame loops' sets in step with a component's enableCalled_.
   void NoteRunnable(const Component* c, bool on);
   // `c` was created or enabled, or its object is now active in the hierarchy: if it waits to start,
-  // the next RunStarts must look at the waiters again.
+  // the next RunStarts looks at it again.
   void NoteSwitchedOn(Component* c);
 
   // Routines.
@@ -156,18 +164,38 @@ class Runtime {
   std::vector<Component*> components_;  // creation order; nullptr where freed until compaction
   size_t liveComponents_ = 0;
   uint64_t componentsMade_ = 0;
+  WorkCounts work_;
   bool componentsDirty_ = false;
   // Indices into components_ of those with OnEnable called and not undone that may want the
   // loop's call, one set for updates and one per late group: the frame loops visit only these and
   // pass over parked copies and components without updates without touching them.
   IndexBits updates_;
   IndexBits lateUpdates_[2];
-  std::vector<Component*> startQueue_;
-  // The first startWaiting_ entries of startQueue_ could not start at the end of the last
-  // RunStarts (each has waitsToStart_ set); until one of them is switched on, they still cannot.
-  size_t startWaiting_ = 0;
-  bool waiterSwitchedOn_ = false;
-  std::vector<Component*> startScratch_;
+  // The order in which components wait to start: those added outside a start in the order they
+  // were added, and right after a component those its start added, in the order added (four
+  // levels deep; deeper ones share their parent's place and go by creation order).
+  struct StartKey {
+    uint64_t root = 0;
+    uint64_t path = 0;   // four 16-bit places, the first the most significant; 0 where unused
+    uint32_t index = 0;  // in components_: the tie-break, and how the entry finds its component
+    bool operator>(const StartKey& o) const {
+      if (root != o.root) return root > o.root;
+      if (path != o.path) return path > o.path;
+      return index > o.index;
+    }
+  };
+  // Queues `c` to be looked at by this RunStarts pass when it comes later than the one starting, or
+  // else by the next pass or call.
+  void QueueStart(Component* c);
+  // Components that may start: those added, and waiters switched on, since they were last looked
+  // at; a min-heap on StartKey. A waiter (waitsToStart_) is in no list: it could not start when last
+  // looked at and is not looked at again until it is switched on, so parked copies cost nothing.
+  std::vector<StartKey> startHeap_;
+  std::vector<StartKey> startNext_;  // queued during a pass for the next one
+  uint64_t startRoots_ = 0;
+  bool inStarts_ = false;
+  StartKey starting_;           // the component whose OnStart runs
+  uint32_t startingAdded_ = 0;  // components its start added so far
   std::vector<Component*> batchCreate_;
   int batchDepth_ = 0;
 

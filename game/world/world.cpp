@@ -163,12 +163,16 @@ Level* World::TakeLevel(const tw::Prefab& tmpl) {
     parked->transform().SetLocalPosition(tw::Vec3{0, 0, 0});
     parked->transform().SetLocalAngle(0);
     // A copy built ahead is set up now, as a new copy would be when made.
-    if (level.Created())
+    if (level.Created()) {
+      ++work_.copiesReused;
       level.Recycle();
-    else
+    } else {
+      ++work_.copiesSetUp;
       parked->SetActive(true);
+    }
     return &level;
   }
+  ++work_.copiesBuilt;
   Level& level = tw::RequireComponent<Level>(*tmpl.Instantiate(tw::Vec3{0, 0, 0}, 0, &gameObject()));
   level.SetPool(&levelPool, &tmpl);
   levelPool.NoteMade(tmpl);
@@ -191,6 +195,7 @@ void World::WarmLevels(int levelNr) {
     const auto wanted = static_cast<size_t>(levelGenerator->CopiesAtOnce(*tmpl, LevelsAliveAtOnce));
     while (levelPool.MadeCount(*tmpl) < wanted) {
       // Under the switched-off holder nothing is set up (and no random number drawn) until taken.
+      ++work_.copiesBuilt;
       tw::GameObject* copy = tmpl->Instantiate(tw::Vec3{0, 0, 0}, 0, warmHolder);
       copy->SetActive(false);
       copy->SetParent(&gameObject(), false);
@@ -237,6 +242,7 @@ void World::BuildWorld(bool justAfterShortcut) {
       const float centreY = lastLineY + half + unitsFromLineToLevel;
       level->transform().SetPosition(tw::Vec3{0, centreY, 0});
       instantiatedlevels.push_back(level);
+      ++work_.levelsPlaced;
       level->gameObject().SetActive(false);
       level->SetLevelNr(nextLevelNr);
 
@@ -267,7 +273,10 @@ void World::ActivateLinesAndLevels() {
     if (level->gameObject().ActiveSelf()) continue;
     float bottom = level->transform().Position().y - level->FullHalfHeightPlayArea();
     if (level->SpawnEarly()) bottom -= unitsFromLineToLevel + 4;
-    if (bottom <= c + unitsToLevelCreation) level->Activate(ngp);
+    if (bottom <= c + unitsToLevelCreation) {
+      ++work_.levelsActivated;
+      level->Activate(ngp);
+    }
   }
   for (Line* line : lines) {
     if (!line->InUse()) continue;

@@ -107,6 +107,16 @@ class World : public tw::Component {
   /// copies of a template built ahead cover it appearing that often in so many consecutive levels.
   static constexpr int LevelsAliveAtOnce = 10;
 
+  /// Running totals of the streaming work, for profiling tools that look at single frames.
+  struct WorkCounts {
+    uint64_t levelsPlaced = 0;     // levels taken and placed in the shaft
+    uint64_t copiesBuilt = 0;      // level copies built (ahead or when none was parked)
+    uint64_t copiesSetUp = 0;      // built-ahead copies set up when first taken
+    uint64_t copiesReused = 0;     // retired copies made fresh again
+    uint64_t levelsActivated = 0;  // levels whose spawners ran
+  };
+  const WorkCounts& Work() const { return work_; }
+
   /// The run read for the level and loop count (tests; by default the run controller).
   void SetRun(const RunProgress* run) { runOverride = run; }
 
@@ -170,6 +180,7 @@ class World : public tw::Component {
   tw::Vec3 screenPoint{0, 0, 0};
   float nextWorldY = NoNextWorldY;
   bool started = false;
+  WorkCounts work_;
 };
 
 }  // namespace tidewell

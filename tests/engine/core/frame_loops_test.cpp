@@ -2,10 +2,12 @@
 // made during a loop seen exactly where the loop has not passed yet; and which waiting ones start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -155,6 +157,50 @@ TEST_F(FrameLoopsTest, WaitersStartWhenSwitchedOnInTheOrderTheyWaited) {
   parked->SetActive(true);
   const Log frame = Frame();
   EXPECT_EQ(Log(frame.begin(), frame.begin() + 3), (Log{"w1:start", "w3:start", "w2:start"}));
+}
+
+TEST_F(FrameLoopsTest, WhatAStartSwitchesOnOrMakesStartsInTheSameFrameInWaitingOrder) {
+  struct Starter : Part {
+    using Part::Part;
+    std::vector<GameObject*> switchOn;
+    void OnStart() override {
+      Part::OnStart();
+      for (GameObject* g : switchOn) g->SetActive(true);
+      GameObject::Create("made")->AddComponent<Part>("made");
+    }
+  };
+  GameObject* early = GameObject::Create("early-off");
+  GameObject* starterOff = GameObject::Create("starter-off");
+  GameObject* late = GameObject::Create("late-off");
+  for (GameObject* g : {early, starterOff, late}) g->SetActive(false);
+  Make("early", early);
+  auto* starter = GameObject::Create("starter", starterOff)->AddComponent<Starter>("starter");
+  Make("late", late);
+  starter->switchOn = {late, early};
+  EXPECT_TRUE(Frame().empty());
+  starterOff->SetActive(true);
+  // The waiter after the starter starts in the same pass; the one before it, and the new one,
+  // in the next pass, in the order they wait.
+  const Log frame = Frame();
+  EXPECT_EQ(Log(frame.begin(), frame.begin() + 4),
+            (Log{"starter:start", "late:start", "early:start", "made:start"}));
+}
+
+TEST_F(FrameLoopsTest, AComponentFreedBeforeItsStartLeavesTheOthersQueuedInOrder) {
+  Part* gone = Make("gone");
+  Part* maker = Make("maker");
+  Frame();
+  bool made = false;
+  maker->onUpdate = [&] {
+    if (std::exchange(made, true)) return;
+    for (const char* n : {"x", "y", "z"}) Make(n);
+    GameObject::Destroy(&gone->gameObject());  // the indices close up behind it at the frame's end
+    GameObject::Destroy(GameObject::Find("y"));
+  };
+  Frame();
+  const Log frame = Frame();
+  EXPECT_EQ(Log(frame.begin(), frame.begin() + 2), (Log{"x:start", "z:start"}));
+  EXPECT_EQ(std::count(frame.begin(), frame.end(), "y:start"), 0);
 }
 
 TEST_F(FrameLoopsTest, EachWayOfSwitchingOnStartsAWaiter) {
