@@ -41,6 +41,7 @@ const Transform::World& Transform::WorldPlacement() const {
       t.world_ = {local, t.localPosition_.z, t.localScale_, t.localAngle_};
     }
     t.stale_ = false;
+    ++t.version_;
   }
   return world_;
 }

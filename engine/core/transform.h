@@ -65,6 +65,13 @@ class Transform {
 
   void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
+  /// Changes whenever the world placement is worked out anew (a local value or a parent changed):
+  /// while it stays the same, so do the world matrix, position, angle and scale, and the parents.
+  uint32_t PlacementVersion() const {
+    WorldPlacement();
+    return version_;
+  }
+
  private:
   // A change of parent moves the object in the world.
   friend class GameObject;
@@ -97,6 +104,7 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   mutable World world_;
   mutable bool stale_ = true;
+  mutable uint32_t version_ = 0;
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/physics/collider.h"
+#include "engine/physics/shape_geometry.h"
 
 namespace tw {
 
@@ -29,6 +30,9 @@ class BoxCollider final : public Collider {
  private:
   Vec2 size_{1, 1};
   float angle_ = 0;
+  mutable bool querySolid_ = false;
+  mutable Affine queryInverse_;
+  mutable shape_geometry::LocalBox queryBox_;
 };
 
 }  // namespace tw

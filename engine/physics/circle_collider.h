@@ -25,6 +25,8 @@ class CircleCollider final : public Collider {
 
  private:
   float radius_ = 0.5f;
+  mutable Vec2 queryCenter_;
+  mutable float queryRadius_ = 0;
 };
 
 }  // namespace tw

@@ -29,14 +29,29 @@ Rigidbody* Collider::AttachedRigidbody() const { return attached_.Get(); }
 
 void Collider::SetIsTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
+  ShapeChanging();
   isTrigger_ = trigger;
-  MarkShapeDirty();
 }
 
 void Collider::SetOffset(Vec2 offset) {
   if (offset_ == offset) return;
+  ShapeChanging();
   offset_ = offset;
-  MarkShapeDirty();
+}
+
+void Collider::ShapeChanging() {
+  // A parked body is made again from the values it was built with, so they must still be there.
+  if (parked_ && world_) world_->Unpark(this);
+  shapeDirty_ = true;
+  queryKept_ = false;
+}
+
+bool Collider::QueryKept() const {
+  const uint32_t placement = transform().PlacementVersion();
+  if (queryKept_ && queryPlacement_ == placement) return true;
+  queryKept_ = true;
+  queryPlacement_ = placement;
+  return false;
 }
 
 void Collider::OnCreate() {
@@ -44,11 +59,15 @@ void Collider::OnCreate() {
   if (PhysicsWorld* w = PhysicsWorld::TryCurrent(); w && !world_) w->Register(this);
 }
 
-void Collider::OnEnable() { on_ = true; }
+void Collider::OnEnable() {
+  on_ = true;
+  if (world_) world_->Wake(this);
+}
 
 void Collider::OnDisable() {
   on_ = false;
   hasSample_ = false;
+  synced_ = false;
 }
 
 void Collider::OnDestroy() {
@@ -60,8 +79,8 @@ void Collider::OnDestroy() {
 
 void CircleCollider::SetRadius(float radius) {
   if (radius_ == radius) return;
+  ShapeChanging();
   radius_ = radius;
-  MarkShapeDirty();
 }
 
 Vec2 CircleCollider::WorldCenter() const { return transform().LocalToWorld().Apply(Offset()); }
@@ -71,8 +90,13 @@ float CircleCollider::WorldRadius() const {
 }
 
 bool CircleCollider::OverlapPoint(Vec2 worldPoint) const {
-  sg::MappedCircle c = sg::MapCircle(transform().LocalToWorld(), Offset(), radius_);
-  return (worldPoint - c.center).LengthSquared() <= c.radius * c.radius;
+  // The game asks every frame where a held finger is; most circles have not moved since.
+  if (!QueryKept()) {
+    sg::MappedCircle c = sg::MapCircle(transform().LocalToWorld(), Offset(), radius_);
+    queryCenter_ = c.center;
+    queryRadius_ = c.radius;
+  }
+  return (worldPoint - queryCenter_).LengthSquared() <= queryRadius_ * queryRadius_;
 }
 
 Aabb CircleCollider::Bounds() const {
@@ -85,14 +109,14 @@ Aabb CircleCollider::Bounds() const {
 
 void BoxCollider::SetSize(Vec2 size) {
   if (size_ == size) return;
+  ShapeChanging();
   size_ = size;
-  MarkShapeDirty();
 }
 
 void BoxCollider::SetAngle(float degrees) {
   if (angle_ == degrees) return;
+  ShapeChanging();
   angle_ = degrees;
-  MarkShapeDirty();
 }
 
 void BoxCollider::WorldCorners(Vec2 out[4]) const {
@@ -100,11 +124,15 @@ void BoxCollider::WorldCorners(Vec2 out[4]) const {
 }
 
 bool BoxCollider::OverlapPoint(Vec2 worldPoint) const {
-  Affine m = transform().LocalToWorld();
-  Vec2 q[4];
-  sg::MapBox(m, Offset(), size_, angle_, q);
-  if (!sg::IsSolidQuad(q)) return false;  // too thin to hold a point
-  return sg::BoxContainsLocal(m.Inverse().Apply(worldPoint), Offset(), size_, angle_);
+  if (!QueryKept()) {
+    Affine m = transform().LocalToWorld();
+    Vec2 q[4];
+    sg::MapBox(m, Offset(), size_, angle_, q);
+    querySolid_ = sg::IsSolidQuad(q);  // too thin to hold a point otherwise
+    queryInverse_ = m.Inverse();
+    queryBox_ = sg::LocalBox(Offset(), size_, angle_);
+  }
+  return querySolid_ && queryBox_.Contains(queryInverse_.Apply(worldPoint));
 }
 
 Aabb BoxCollider::Bounds() const {
@@ -121,8 +149,8 @@ Aabb BoxCollider::Bounds() const {
 // ---- EdgeCollider --------------------------------------------------------------------------------
 
 void EdgeCollider::SetPoints(std::vector<Vec2> points) {
+  ShapeChanging();
   points_ = std::move(points);
-  MarkShapeDirty();
 }
 
 Vec2 EdgeCollider::WorldPoint(size_t index) const {

@@ -72,8 +72,12 @@ class Collider : public Component {
 
  protected:
   explicit Collider(ColliderShape shape) : shape_(shape) {}
-  /// Asks for a new shape at the next physics step (after a size, radius or point change).
-  void MarkShapeDirty() { shapeDirty_ = true; }
+  /// Call just before a size, radius, point or other shape value changes: asks for a new shape at
+  /// the next physics step.
+  void ShapeChanging();
+  /// For a subclass's point tests: true when what it kept at the last call that returned false still
+  /// holds (the same placement and shape); false when it has to work it out again and keep it.
+  bool QueryKept() const;
 
  private:
   friend class PhysicsWorld;
@@ -95,8 +99,19 @@ class Collider : public Component {
   bool seenCreate_ = false;
   bool on_ = false;
   bool hasSample_ = false;
+  // The body is as the last sync left it while the placement and the Rigidbodies stay the same.
+  bool synced_ = false;
+  // Switched off, the body was given back to Box2D; its fixtures are made again from builtMap_
+  // and the shape values (which stay as they were) before anything else is done with it.
+  bool parked_ = false;
+  uint32_t syncedPlacement_ = 0;
+  uint32_t syncedRigidbodies_ = 0;
+  Vec2 parkedPosition_;
+  float parkedAngle_ = 0;
   Vec2 lastPosition_;
   Vec2 velocity_;
+  mutable bool queryKept_ = false;
+  mutable uint32_t queryPlacement_ = 0;
 };
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/game_object.h"
@@ -59,7 +60,11 @@ struct PhysicsWorld::Impl {
   SameBodyFilter filter;
   ContactTracker tracker;
   std::vector<Collider*> colliders;
+  // A bit per slot of `colliders`: live, or with a body still to switch off. Most colliders are
+  // parked level copies, so the step and the point queries visit only these, in slot order.
+  std::vector<uint64_t> awake;
   std::vector<Rigidbody*> rigidbodies;
+  uint32_t rigidbodyChanges = 0;  // counts Rigidbodies coming and going
   mutable std::vector<QueryHit> queryScratch;
   uint32_t nextSerial = 1;
   size_t activeBodies = 0;
@@ -72,6 +77,7 @@ struct PhysicsWorld::Impl {
     world.SetContactListener(&listener);
     world.SetContactFilter(&filter);
     colliders.reserve(256);
+    awake.reserve(4);
     rigidbodies.reserve(16);
     queryScratch.reserve(16);
   }
@@ -84,7 +90,25 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
+  void SetAwake(uint32_t slot, bool on) {
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    if (on)
+      awake[slot >> 6] |= bit;
+    else
+      awake[slot >> 6] &= ~bit;
+  }
+  bool IsAwake(uint32_t slot) const { return (awake[slot >> 6] >> (slot & 63)) & 1; }
+  // Calls f(collider) for every awake slot, in slot order; f may put the slot to sleep.
+  template <class F>
+  void ForAwake(F&& f) const {
+    for (size_t w = 0; w < awake.size(); ++w)
+      for (uint64_t bits = awake[w]; bits; bits &= bits - 1)
+        f(*colliders[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+  }
+
   void SyncCollider(Collider& c, float dt);
+  void Park(Collider& c);
+  void Unpark(Collider& c);
   void BuildFixtures(Collider& c, const Affine& shapeMap);
   void CollectContacts();
 };
@@ -93,10 +117,22 @@ struct PhysicsWorld::Impl {
 
 void PhysicsWorld::Impl::SyncCollider(Collider& c, float dt) {
   if (!c.IsLive()) {
-    if (c.body_ && c.body_->IsEnabled()) c.body_->SetEnabled(false);
+    if (c.body_ && c.body_->IsEnabled()) Park(c);
     return;
   }
-  const sg::BodyPose pose = sg::SplitPose(c.transform().LocalToWorld());
+  const Transform& t = c.transform();
+  const uint32_t placement = t.PlacementVersion();
+  // Most colliders stand still: with the same placement, the same Rigidbodies and the same shape,
+  // everything below would find the body as it is.
+  if (c.synced_ && placement == c.syncedPlacement_ && rigidbodyChanges == c.syncedRigidbodies_ &&
+      !c.shapeDirty_ && (c.groupId_ == 0 || c.attached_.Get())) {
+    if (c.body_->GetFixtureList()) ++activeBodies;
+    c.velocity_ = c.hasSample_ ? (c.lastPosition_ - c.lastPosition_) / dt : Vec2{};
+    c.hasSample_ = true;
+    return;
+  }
+  if (c.parked_) Unpark(c);
+  const sg::BodyPose pose = sg::SplitPose(t.LocalToWorld());
   Rigidbody* rb = RigidbodyOf(c.gameObject());
   const int group = rb ? rb->InstanceId() : 0;
   const b2BodyType type = rb ? b2_dynamicBody : b2_staticBody;
@@ -132,6 +168,43 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c, float dt) {
   c.velocity_ = c.hasSample_ ? (pose.position - c.lastPosition_) / dt : Vec2{};
   c.lastPosition_ = pose.position;
   c.hasSample_ = true;
+  c.synced_ = sg::SameShapeMap(pose.shapeMap, c.builtMap_);  // false only for a map with a NaN
+  c.syncedPlacement_ = placement;
+  c.syncedRigidbodies_ = rigidbodyChanges;
+}
+
+// Box2D walks every body of the world several times a step, switched off or not, so the bodies of
+// parked colliders are given back. A body whose shape is to be built anew stays (switched off): its
+// old fixtures are part of what switching it on again does.
+void PhysicsWorld::Impl::Park(Collider& c) {
+  c.synced_ = false;
+  if (c.shapeDirty_) {
+    c.body_->SetEnabled(false);
+    return;
+  }
+  c.parkedPosition_ = FromB2(c.body_->GetPosition());
+  c.parkedAngle_ = c.body_->GetAngle();
+  world.DestroyBody(c.body_);
+  c.body_ = nullptr;
+  c.parked_ = true;
+}
+
+// The body as it was when parked, switched off, with the same fixtures made in the same order: when
+// it is switched on, Box2D's broad phase gets the same proxies in the same order as if the body had
+// stayed, so pairs and contacts come out as before, to the bit.
+void PhysicsWorld::Impl::Unpark(Collider& c) {
+  b2BodyDef def;
+  def.type = c.groupId_ != 0 ? b2_dynamicBody : b2_staticBody;
+  def.position = ToB2(c.parkedPosition_);
+  def.angle = c.parkedAngle_;
+  def.allowSleep = false;
+  def.gravityScale = 0;
+  def.fixedRotation = true;
+  def.enabled = false;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.body_ = world.CreateBody(&def);
+  c.parked_ = false;
+  BuildFixtures(c, c.builtMap_);
 }
 
 void PhysicsWorld::Impl::BuildFixtures(Collider& c, const Affine& m) {
@@ -250,6 +323,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider* c : impl_->colliders) {
     c->world_ = nullptr;
     c->body_ = nullptr;  // freed with the Box2D world
+    c->parked_ = false;
+    c->synced_ = false;
   }
   for (Rigidbody* rb : impl_->rigidbodies) rb->world_ = nullptr;
   if (Runtime::TryCurrent() == &runtime_) runtime_.RemoveSystem(this);
@@ -264,36 +339,53 @@ PhysicsWorld& PhysicsWorld::Current() {
 PhysicsWorld* PhysicsWorld::TryCurrent() { return g_current; }
 
 void PhysicsWorld::Register(Collider* c) {
+  Impl& im = *impl_;
   c->world_ = this;
-  c->serial_ = impl_->nextSerial++;
-  c->worldIndex_ = static_cast<uint32_t>(impl_->colliders.size());
+  c->serial_ = im.nextSerial++;
+  c->worldIndex_ = static_cast<uint32_t>(im.colliders.size());
   c->shapeDirty_ = true;
   c->hasSample_ = false;
-  impl_->colliders.push_back(c);
+  c->synced_ = false;
+  c->parked_ = false;
+  im.colliders.push_back(c);
+  if (im.awake.size() * 64 < im.colliders.size()) im.awake.push_back(0);
+  im.SetAwake(c->worldIndex_, true);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
-  impl_->tracker.Forget(c);
-  if (c->body_) impl_->world.DestroyBody(c->body_);
+  Impl& im = *impl_;
+  im.tracker.Forget(c);
+  if (c->body_) im.world.DestroyBody(c->body_);
   c->body_ = nullptr;
-  auto& list = impl_->colliders;
-  uint32_t at = c->worldIndex_;
+  c->parked_ = false;
+  c->synced_ = false;
+  auto& list = im.colliders;
+  const uint32_t at = c->worldIndex_;
+  const auto last = static_cast<uint32_t>(list.size() - 1);
   assert(at < list.size() && list[at] == c);
+  im.SetAwake(at, im.IsAwake(last));
+  im.SetAwake(last, false);
   list[at] = list.back();
   list[at]->worldIndex_ = at;
   list.pop_back();
   c->world_ = nullptr;
 }
 
+void PhysicsWorld::Wake(Collider* c) { impl_->SetAwake(c->worldIndex_, true); }
+
+void PhysicsWorld::Unpark(Collider* c) { impl_->Unpark(*c); }
+
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
   rb->world_ = this;
   rb->hasSample_ = false;
   impl_->rigidbodies.push_back(rb);
+  ++impl_->rigidbodyChanges;
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
   std::erase(impl_->rigidbodies, rb);
   rb->world_ = nullptr;
+  ++impl_->rigidbodyChanges;
 }
 
 void PhysicsWorld::Step(const FrameTime& time) {
@@ -311,10 +403,14 @@ void PhysicsWorld::Step(const FrameTime& time) {
     rb->hasSample_ = true;
   }
   im.activeBodies = 0;
-  // Most colliders are switched off (parked level copies): those with nothing left to switch off
-  // in Box2D are passed over here, without a call.
-  for (Collider* c : im.colliders)
-    if (c->IsLive() || (c->body_ && c->body_->IsEnabled())) im.SyncCollider(*c, dt);
+  im.ForAwake([&im, dt](Collider& c) {
+    if (c.IsLive()) {
+      im.SyncCollider(c, dt);
+      return;
+    }
+    if (c.body_ && c.body_->IsEnabled()) im.SyncCollider(c, dt);
+    im.SetAwake(c.worldIndex_, false);
+  });
 
   // Nothing is solved (every solid contact is off), so one iteration of each kind is plenty.
   im.world.Step(dt, 1, 1);
@@ -328,9 +424,9 @@ void PhysicsWorld::OverlapPoint(Vec2 worldPoint, std::vector<Collider*>& out) co
   out.clear();
   auto& hits = impl_->queryScratch;
   hits.clear();
-  for (Collider* c : impl_->colliders)
-    if (c->IsLive() && c->OverlapPoint(worldPoint))
-      hits.push_back({c->transform().Position().z, c->serial_, c});
+  impl_->ForAwake([&hits, worldPoint](Collider& c) {
+    if (c.IsLive() && c.OverlapPoint(worldPoint)) hits.push_back({c.transform().Position().z, c.serial_, &c});
+  });
   std::sort(hits.begin(), hits.end(), [](const Impl::QueryHit& a, const Impl::QueryHit& b) {
     return a.z != b.z ? a.z < b.z : a.serial > b.serial;
   });
@@ -346,14 +442,14 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 worldPoint) const {
 Collider* PhysicsWorld::OverlapPointFront(Vec2 worldPoint) const {
   Collider* best = nullptr;
   float bestZ = 0;
-  for (Collider* c : impl_->colliders) {
-    if (!c->IsLive() || !c->OverlapPoint(worldPoint)) continue;
-    float z = c->transform().Position().z;
-    if (!best || z < bestZ || (z == bestZ && c->serial_ > best->serial_)) {
-      best = c;
+  impl_->ForAwake([&best, &bestZ, worldPoint](Collider& c) {
+    if (!c.IsLive() || !c.OverlapPoint(worldPoint)) return;
+    const float z = c.transform().Position().z;
+    if (!best || z < bestZ || (z == bestZ && c.serial_ > best->serial_)) {
+      best = &c;
       bestZ = z;
     }
-  }
+  });
   return best;
 }
 

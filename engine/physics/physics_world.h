@@ -20,7 +20,8 @@ class Rigidbody;
 ///
 /// Each frame's step, when the scaled frame time is above 0 (a paused game clock steps nothing):
 /// 1. every live collider's body is put at its object's world position and angle (scale and
-///    mirroring are built into the shape, rebuilt when they change); switched-off colliders leave;
+///    mirroring are built into the shape, rebuilt when they change); switched-off colliders leave,
+///    giving their Box2D bodies back until they are switched on again;
 /// 2. Box2D steps once, with every solid contact switched off so that nothing pushes;
 /// 3. touching pairs are compared with the last step's and the hooks are called (see Collider for
 ///    the rules). Contacts seen from hooks are those of this step: objects moved in a hook or in
@@ -63,6 +64,10 @@ class PhysicsWorld final : public System {
 
   void Register(Collider* c);
   void Unregister(Collider* c);
+  // `c` was switched on: it takes part from the next step.
+  void Wake(Collider* c);
+  // Makes a parked collider's body again, switched off, before its shape values change.
+  void Unpark(Collider* c);
   void AddRigidbody(Rigidbody* rb);
   void RemoveRigidbody(Rigidbody* rb);
 

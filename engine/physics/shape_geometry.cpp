@@ -57,8 +57,20 @@ void LongestDiagonal(const Vec2 q[4], Vec2& a, Vec2& b) {
 }
 
 bool BoxContainsLocal(Vec2 local, Vec2 offset, Vec2 size, float degrees) {
-  Vec2 p = (local - offset).Rotated(-degrees);
-  return std::fabs(p.x) <= size.x * 0.5f && std::fabs(p.y) <= size.y * 0.5f;
+  return LocalBox(offset, size, degrees).Contains(local);
+}
+
+// The same steps as Vec2::Rotated, split at the cosine and sine.
+LocalBox::LocalBox(Vec2 offset, Vec2 size, float degrees) : offset_(offset), half_(size * 0.5f) {
+  const float r = -degrees * Deg2Rad;
+  cos_ = Cos(r);
+  sin_ = Sin(r);
+}
+
+bool LocalBox::Contains(Vec2 local) const {
+  const Vec2 d = local - offset_;
+  const Vec2 p{d.x * cos_ - d.y * sin_, d.x * sin_ + d.y * cos_};
+  return std::fabs(p.x) <= half_.x && std::fabs(p.y) <= half_.y;
 }
 
 }  // namespace tw::shape_geometry

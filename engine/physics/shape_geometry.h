@@ -46,4 +46,17 @@ void LongestDiagonal(const Vec2 q[4], Vec2& a, Vec2& b);
 /// Whether a box contains a point given in the box owner's local space.
 bool BoxContainsLocal(Vec2 local, Vec2 offset, Vec2 size, float degrees);
 
+/// BoxContainsLocal with the box's turn worked out once: the same answers, to the bit.
+class LocalBox {
+ public:
+  LocalBox() = default;
+  LocalBox(Vec2 offset, Vec2 size, float degrees);
+  bool Contains(Vec2 local) const;
+
+ private:
+  Vec2 offset_;
+  Vec2 half_;
+  float cos_ = 1, sin_ = 0;  // of the turn back
+};
+
 }  // namespace tw::shape_geometry
