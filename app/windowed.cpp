@@ -134,8 +134,11 @@ struct WindowedLoop {
   void ApplyScreen() {
     tw::PictureRect p = window->Picture();
     tw::Screen::SetSize(p.w * supersample, p.h * supersample);
+#ifndef __EMSCRIPTEN__
     // Sprites are painted for the pixels they will cover; a resize repaints them as they are drawn.
+    // (The browser paints every sprite at start, at full size, so that no frame paints one.)
     tw::SetSpritePaintScale(tw::SpritePaintScaleFor(p.w * supersample, p.h * supersample));
+#endif
   }
 
   /// Runs one frame and presents it; false when the loop is over (exitCode tells how).

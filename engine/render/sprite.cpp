@@ -6,6 +6,7 @@
 #include "engine/content/fields.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +43,7 @@ void SpriteTexture::PaintAhead() const {
 
 void SpriteTexture::WarmAhead() const {
   if (state_.load(std::memory_order_acquire) != Unpainted) return;
+  if (recall_) Raise(recall_(SpritePaintScale()));
   if (warm_ && warm_(Target())) return;
   PaintAhead();
 }
@@ -52,10 +54,17 @@ float SpriteTexture::Target() const {
 
 bool SpriteTexture::Stale() const { return paint_ && paintedScale_ != Target(); }
 
+void SpriteTexture::Raise(float scale) const {
+  // Workers (what an earlier start knew) and the main thread (what a draw shows) both raise it.
+  float shown = shownAt_.load(std::memory_order_relaxed);
+  while (scale > shown && !shownAt_.compare_exchange_weak(shown, scale, std::memory_order_relaxed)) {
+  }
+}
+
 void SpriteTexture::Show(float scale) const {
   if (!paint_ || !(std::min(scale, 1.0f) > shownAt_.load(std::memory_order_relaxed))) return;
   const bool was = Stale();
-  shownAt_.store(SpritePaintStep(scale), std::memory_order_relaxed);
+  Raise(SpritePaintStep(scale));
   // Ids kept elsewhere are looked up again, and find the texture painted at the new scale.
   if (!was && Stale() && state_.load(std::memory_order_acquire) == Dropped) NextSpritePaintGeneration();
 }
@@ -174,7 +183,7 @@ const Sprite& Load(std::string_view name) {
   if (cached)
     warm = [recipe, name = std::string(name), key](float scale) {
       const SpriteRecipe scaled = recipe->Scaled(scale);
-      const std::string file = SpriteCache::FileOf(name, scale);
+      const std::string file = SpriteCache::FileOf(name, scale, SpritePaintScale());
       return SpriteCache::Holds(file, key, scaled.width, scaled.height) ||
              SpriteCache::Write(file, key, scaled.Rasterize());
     };
@@ -182,7 +191,7 @@ const Sprite& Load(std::string_view name) {
       w, h,
       [recipe, name = std::string(name), key](float scale) {
         const SpriteRecipe scaled = recipe->Scaled(scale);
-        const std::string file = SpriteCache::FileOf(name, scale);
+        const std::string file = SpriteCache::FileOf(name, scale, SpritePaintScale());
         Image picture;
         if (SpriteCache::Read(file, key, scaled.width, scaled.height, picture)) return picture;
         picture = scaled.Rasterize();
@@ -190,6 +199,15 @@ const Sprite& Load(std::string_view name) {
         return picture;
       },
       filter, std::move(warm));
+  if (cached)
+    texture->SetRecall([name = std::string(name)](float window) {
+      // The largest picture painted for a window of this size, the steps above it one by one.
+      for (float s = 1; s > window; s -= 0.125f) {
+        std::error_code ec;
+        if (std::filesystem::exists(SpriteCache::FileOf(name, s, window), ec)) return s;
+      }
+      return 0.0f;
+    });
   auto sprite = std::make_unique<Sprite>(std::string(name), std::move(texture), ppu, pivot);
   const Sprite& ref = *sprite;
   cache.emplace(std::string(name), std::move(sprite));

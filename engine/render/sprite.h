@@ -46,6 +46,9 @@ class SpriteTexture {
   /// For background painters: readies the picture so that drawing it costs little, holding no
   /// pixels where a cache can hold them instead (else paints it, as PaintAhead).
   void WarmAhead() const;
+  /// Set once, before the texture is shared: tells the scale an earlier start drew the picture at
+  /// in a window of the given scale (0 when it does not know), so that it is painted so at once.
+  void SetRecall(std::function<float(float window)> recall) { recall_ = std::move(recall); }
   /// The texture in the current renderer (made on first use); {0} for an empty picture.
   TextureId Texture() const;
   /// Tells that the picture is drawn with `scale` screen pixels to a pixel of Width() x Height()
@@ -58,14 +61,16 @@ class SpriteTexture {
  private:
   enum : int { Unpainted, Painting, Ready, Dropped };  // Dropped: uploaded and let go
   void EnsurePainted() const;
+  void Raise(float scale) const;
   /// The scale to paint at now: the window's, or more where the picture is shown larger.
   float Target() const;
   /// A painted picture (or texture) made at another scale than the one wanted now.
   bool Stale() const;
 
   mutable Image image_;
-  std::function<Image(float)> paint_;  // empty for a given picture; only read by whoever claimed the paint
-  std::function<bool(float)> warm_;    // set once when made; safe on any thread
+  std::function<Image(float)> paint_;   // empty for a given picture; only read by whoever claimed the paint
+  std::function<bool(float)> warm_;     // set once when made; safe on any thread
+  std::function<float(float)> recall_;  // likewise
   mutable std::atomic<int> state_{Ready};
   mutable float paintedScale_ = 1;         // written by the painter before it publishes Ready
   mutable std::atomic<float> shownAt_{0};  // the most any draw asked for, in painting steps

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -58,14 +59,19 @@ uint64_t SpriteCache::Key(std::string_view recipeText) {
   return h;
 }
 
-std::string SpriteCache::FileOf(std::string_view name, float scale) {
+std::string SpriteCache::FileOf(std::string_view name, float scale, float window) {
   const std::string& folder = Folder();
   if (folder.empty() || name.empty()) return {};
   std::string file = folder + "/sprites/";
   // Sprite names may hold folders; the cache keeps one flat folder.
   for (char c : name) file += c == '/' ? '~' : c;
-  // Each window size keeps its own pictures, so that going back to one finds them again.
-  if (scale < 1) file += "@" + std::to_string(static_cast<int>(std::lround(scale * 1000)));
+  // Each window size keeps its own pictures, so that going back to one finds them again; a picture
+  // painted larger than its window's scale also tells a later start to paint it so at once.
+  const auto thousandths = [](float f) { return std::to_string(static_cast<int>(std::lround(f * 1000))); };
+  if (window < 1 || scale < 1) {
+    file += "@" + thousandths(std::min(window, scale));
+    if (scale > window) file += "~" + thousandths(scale);
+  }
   return file + ".px";
 }
 

@@ -25,8 +25,10 @@ class SpriteCache {
 
   /// The key of a recipe's text.
   static uint64_t Key(std::string_view recipeText);
-  /// The file of sprite `name` painted at `scale` of its recipe's size; empty without a folder.
-  static std::string FileOf(std::string_view name, float scale = 1);
+  /// The file of sprite `name` painted at `scale` of its recipe's size for a window whose own
+  /// scale is `window` (a sprite drawn larger than the window's scale is painted larger); empty
+  /// without a folder.
+  static std::string FileOf(std::string_view name, float scale = 1, float window = 1);
   /// Reads a width x height picture painted with `key`; false (and `out` untouched) otherwise.
   static bool Read(const std::string& file, uint64_t key, int width, int height, Image& out);
   /// Whether the file holds a width x height picture painted with `key` (its header and size).

@@ -156,4 +156,33 @@ TEST_F(SpriteScaleTest, AResizedWindowRepaintsAndTheCacheKeepsEachScale) {
   EXPECT_TRUE(Same(tw::Sprite::Get("disc").Texture().Picture(), read));
 }
 
+TEST_F(SpriteScaleTest, ALaterStartPaintsASpriteDrawnLargerAtOnce) {
+  tidewell::testing::TempDir cache;
+  tw::SpriteCache::SetFolder((cache.Path() / "tidewell").string());
+  tw::Content::ClearCache();
+  const tw::SpriteRecipe recipe = Read(Recipe);
+  const tw::SpriteTexture& first = tw::Sprite::Get("disc").Texture();
+  first.Texture();
+  first.Show(0.9f);
+  first.Texture();
+  const std::string raised = tw::SpriteCache::FileOf("disc", 1, 0.5f);
+  EXPECT_TRUE(std::filesystem::exists(raised));
+  EXPECT_NE(raised, tw::SpriteCache::FileOf("disc", 0.5f, 0.5f));
+
+  // The next start's painters find what this window drew it at, and paint nothing smaller.
+  std::filesystem::remove(tw::SpriteCache::FileOf("disc", 0.5f, 0.5f));
+  tw::Content::ClearCache();
+  {
+    tw::SpritePrepainter painter(1);
+    painter.Finish();
+  }
+  EXPECT_FALSE(std::filesystem::exists(tw::SpriteCache::FileOf("disc", 0.5f, 0.5f)));
+  EXPECT_TRUE(Same(tw::Sprite::Get("disc").Texture().Picture(), recipe.Rasterize()));
+
+  // Another window size knows nothing of it.
+  tw::SetSpritePaintScale(0.25f);
+  tw::Content::ClearCache();
+  EXPECT_TRUE(Same(tw::Sprite::Get("disc").Texture().Picture(), recipe.Scaled(0.25f).Rasterize()));
+}
+
 }  // namespace
