@@ -43,7 +43,7 @@ void SpriteTexture::PaintAhead() const {
 
 void SpriteTexture::WarmAhead() const {
   if (state_.load(std::memory_order_acquire) != Unpainted) return;
-  if (recall_) Raise(recall_(SpritePaintScale()));
+  Recall();
   if (warm_ && warm_(Target())) return;
   PaintAhead();
 }
@@ -53,6 +53,10 @@ float SpriteTexture::Target() const {
 }
 
 bool SpriteTexture::Stale() const { return paint_ && paintedScale_ != Target(); }
+
+void SpriteTexture::Recall() const {
+  if (recall_ && !recalled_.exchange(true, std::memory_order_acq_rel)) Raise(recall_(SpritePaintScale()));
+}
 
 void SpriteTexture::Raise(float scale) const {
   // Workers (what an earlier start knew) and the main thread (what a draw shows) both raise it.
@@ -80,6 +84,8 @@ void SpriteTexture::EnsurePainted() const {
     if (s == Ready && !Stale()) return;
     // Let go after upload, or painted for a window of another size.
     if (s != Unpainted) state_.store(Unpainted, std::memory_order_release);
+    // The first screen's pictures are painted here before any painter got to them.
+    Recall();
     PaintAhead();
   }
 }
@@ -95,6 +101,7 @@ TextureId SpriteTexture::Texture() const {
   if (ours && texture_ && Stale()) {
     r.DestroyTexture(texture_);
     texture_ = {};
+    NextSpritePaintGeneration();  // whoever kept the old id looks again
   }
   if (!ours || !texture_) {
     const Image& image = Picture();

@@ -61,6 +61,8 @@ class SpriteTexture {
  private:
   enum : int { Unpainted, Painting, Ready, Dropped };  // Dropped: uploaded and let go
   void EnsurePainted() const;
+  /// Asks the recall once, before the first paint, on whichever thread paints first.
+  void Recall() const;
   void Raise(float scale) const;
   /// The scale to paint at now: the window's, or more where the picture is shown larger.
   float Target() const;
@@ -71,6 +73,7 @@ class SpriteTexture {
   std::function<Image(float)> paint_;   // empty for a given picture; only read by whoever claimed the paint
   std::function<bool(float)> warm_;     // set once when made; safe on any thread
   std::function<float(float)> recall_;  // likewise
+  mutable std::atomic<bool> recalled_{false};
   mutable std::atomic<int> state_{Ready};
   mutable float paintedScale_ = 1;         // written by the painter before it publishes Ready
   mutable std::atomic<float> shownAt_{0};  // the most any draw asked for, in painting steps

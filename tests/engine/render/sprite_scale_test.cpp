@@ -179,6 +179,10 @@ TEST_F(SpriteScaleTest, ALaterStartPaintsASpriteDrawnLargerAtOnce) {
   EXPECT_FALSE(std::filesystem::exists(tw::SpriteCache::FileOf("disc", 0.5f, 0.5f)));
   EXPECT_TRUE(Same(tw::Sprite::Get("disc").Texture().Picture(), recipe.Rasterize()));
 
+  // So does this thread, painting it first (as the first screen's pictures are).
+  tw::Content::ClearCache();
+  EXPECT_TRUE(Same(tw::Sprite::Get("disc").Texture().Picture(), recipe.Rasterize()));
+
   // Another window size knows nothing of it.
   tw::SetSpritePaintScale(0.25f);
   tw::Content::ClearCache();
