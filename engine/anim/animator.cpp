@@ -215,6 +215,7 @@ void Animator::Bind(size_t layer) {
     Target& t = l.targets[i];
     GameObject* g = curves[i].path.empty() ? &gameObject() : gameObject().FindChild(curves[i].path);
     t.object = g;
+    t.found = g;
     t.color = nullptr;
     t.colorOwner = nullptr;
     t.segment = 0;
@@ -232,6 +233,7 @@ void Animator::Bind(size_t layer) {
     }
   }
   l.bound = true;
+  l.freedAt = Object::FreedCount();
 }
 
 bool Animator::ApplyPose(size_t layer) {
@@ -253,20 +255,32 @@ bool Animator::ApplyPose(size_t layer) {
   // ends it.
   const CurveBinding* curves = clip.Curves().data();
   Target* targets = l.targets.data();
+  // While no object has been freed, the objects found last time are still there; otherwise each
+  // is looked up again through its handle.
+  const uint64_t freedAtStart = Object::FreedCount();
+  bool noneFreed = l.freedAt == freedAtStart;
   GameObject* g = nullptr;
   for (size_t i = 0, n = clip.Curves().size(); i < n; ++i) {
     Target& target = targets[i];
     // Curves on one object follow each other; only switching an object can destroy one meanwhile.
     // The own object lives as long as the animator runs, which was checked.
-    if (!target.sameAsPrevious) g = target.self ? &gameObject() : target.object.Get();
+    if (!target.sameAsPrevious) {
+      if (target.self) {
+        g = &gameObject();
+      } else {
+        if (!noneFreed) target.found = target.object.GetEvenIfDestroying();
+        g = target.found && !target.found->IsDestroying() ? target.found : nullptr;
+      }
+    }
     if (!g) continue;
+    Transform& tr = g->transform();
+    const AnimatedProperty property = curves[i].property;
     if (target.lastAt != atBits) {
       target.lastValue = curves[i].curve.Evaluate(at, target.segment);
       target.lastAt = atBits;
     }
     const float v = target.lastValue;
-    Transform& tr = g->transform();
-    switch (curves[i].property) {
+    switch (property) {
       case AnimatedProperty::PositionX:
         tr.SetLocalPosition({v, tr.LocalPosition().y, tr.LocalPosition().z});
         break;
@@ -302,12 +316,18 @@ bool Animator::ApplyPose(size_t layer) {
           // Switching objects runs their hooks, which may stop or re-aim this animator.
           if (!Running() || controllerChanges_ != controllerAtStart) return false;
           if (!layers_[layer].bound) return true;
-          g = target.self ? &gameObject() : target.object.Get();
+          if (Object::FreedCount() != freedAtStart) noneFreed = false;
+          if (!target.self) {
+            target.found = target.object.GetEvenIfDestroying();
+            g = target.found && !target.found->IsDestroying() ? target.found : nullptr;
+          }
         }
         break;
       }
     }
   }
+  // Every target was looked up (or held) with no object freed meanwhile.
+  if (Object::FreedCount() == freedAtStart) l.freedAt = freedAtStart;
   return true;
 }
 

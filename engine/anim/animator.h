@@ -107,6 +107,10 @@ class Animator final : public Component {
     // end of a clip, and then the curves need not be evaluated again.
     uint64_t lastAt = kNoTime;  // bits of that time
     float lastValue = 0;
+    // The object as last looked up (also while it is being destroyed); it holds while no object
+    // has been freed since (LayerState::freedAt).
+    GameObject* found = nullptr;
+    uint32_t changes = 0;         // the transform's Changes() after this curve last set its value
     bool sameAsPrevious = false;  // drives the same object as the curve before it
     bool self = false;            // drives the animator's own object
   };
@@ -117,6 +121,7 @@ class Animator final : public Component {
     bool bound = false;
     unsigned plays = 0;           // counts state entries, so a step can tell that a callback played a state
     std::vector<Target> targets;  // one per curve of the state's clip
+    uint64_t freedAt = 0;         // Object::FreedCount() when every target was last looked up
   };
 
   const AnimatorState& StateOf(const LayerState& l, size_t layer) const;

@@ -36,6 +36,7 @@ Object::~Object() {
   SlotTable& t = Table();
   ++t.generations[slot_];
   t.freeSlots.push_back(slot_);
+  ++freed_;
 }
 
 bool Object::IsAlive(uint32_t slot, uint32_t generation) {

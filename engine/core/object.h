@@ -24,6 +24,8 @@ class Object {
   uint32_t Generation() const { return generation_; }
   /// Whether the object in `slot` still has `generation` (false after it was freed).
   static bool IsAlive(uint32_t slot, uint32_t generation);
+  /// Objects freed so far: while it stays the same, an object found alive is still alive.
+  static uint64_t FreedCount() { return freed_; }
 
  protected:
   friend class GameObject;
@@ -35,6 +37,7 @@ class Object {
   uint32_t slot_;
   uint32_t generation_;
   bool destroying_ = false;
+  static inline uint64_t freed_ = 0;
 };
 
 /// A weak handle: `Get()` answers nullptr once the object was freed or is being destroyed.

@@ -184,6 +184,40 @@ TEST_F(AnimatorTest, AnAnimatorStandingStillOrAtTheEndOfItsClipStillWritesItsPos
   EXPECT_NEAR(X(g), 100 + 200 * kDt, 1e-3f);
 }
 
+TEST_F(AnimatorTest, AStillPoseOnChildrenIsPutBackWhereMovedAndSurvivesAChildDestroyed) {
+  Clip("Frame", R"({"length": 1, "loop": true, "curves": [
+    {"path": "A", "property": "position.x", "keys": [[0, 1], [1, 2]]},
+    {"path": "A", "property": "position.y", "keys": [[0, 3], [1, 4]]},
+    {"path": "B", "property": "angle", "keys": [[0, 10], [1, 20]]},
+    {"path": "A", "property": "scale", "keys": [[0, 2], [1, 3]]}]})");
+  Controller("Frame", R"({"states": [{"name": "frame", "clip": "Frame"}]})");
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", root);
+  GameObject* b = GameObject::Create("B", root);
+  auto* animator = root->AddComponent<tw::Animator>();
+  animator->SetController("Frame");
+  animator->SetSpeed(0);
+  ASSERT_TRUE(animator->Play("frame", 0, 0.5f));
+  Frames(3);
+  const tw::Vec3 pos = a->transform().LocalPosition(), scale = a->transform().LocalScale();
+  const float angle = b->transform().LocalAngle();
+  EXPECT_NEAR(pos.x, 1.5f, 1e-4f);
+  a->transform().SetLocalPosition({pos.x, -9, pos.z});  // only y moved: y is put back
+  b->transform().SetLocalAngle(0);
+  Frames(1);
+  EXPECT_EQ(a->transform().LocalPosition().y, pos.y);
+  EXPECT_EQ(b->transform().LocalAngle(), angle);
+  a->transform().SetLocalScale({1, 1, 1});
+  Frames(1);
+  EXPECT_EQ(a->transform().LocalScale().x, scale.x);
+  GameObject::Destroy(b);  // freed at the end of the frame; the still pose must not touch it
+  Frames(3);
+  a->transform().SetLocalPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_EQ(a->transform().LocalPosition().x, pos.x);
+  EXPECT_EQ(a->transform().LocalPosition().y, pos.y);
+}
+
 TEST_F(AnimatorTest, PoseDrivesChildPathsColourAlphaAndTheActiveFlag) {
   Clip("Look", R"({"length": 1, "curves": [
     {"path": "Body/Tail", "property": "angle", "keys": [[0, 0], [1, 90]]},
