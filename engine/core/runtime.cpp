@@ -331,25 +331,27 @@ void Runtime::CompactComponents() {
   componentsDirty_ = false;
   updates_.Clear();
   for (IndexBits& set : lateUpdates_) set.Clear();
-  // Queued entries of freed components leave; the others follow theirs to its new index, walked in
-  // index order beside the components.
-  const auto freed = [this](const StartKey& k) { return components_[k.index] == nullptr; };
-  std::erase_if(startHeap_, freed);
-  std::sort(startHeap_.begin(), startHeap_.end(),
-            [](const StartKey& a, const StartKey& b) { return a.index < b.index; });
-  size_t w = 0, queued = 0;
+  // Queued entries of freed components leave; the others follow theirs to its new index, which
+  // keeps their order, so the heap stays one.
+  const bool queued = !startHeap_.empty();
+  if (queued) {
+    const auto freed = [this](const StartKey& k) { return components_[k.index] == nullptr; };
+    if (std::erase_if(startHeap_, freed) > 0)
+      std::make_heap(startHeap_.begin(), startHeap_.end(), std::greater<StartKey>());
+    compactMap_.resize(components_.size());
+  }
+  size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r) {
     Component* c = components_[r];
     if (!c) continue;
     c->runtimeIndex_ = static_cast<uint32_t>(w);
     components_[w] = c;
     if (c->enableCalled_) NoteRunnable(c, true);
-    if (queued < startHeap_.size() && startHeap_[queued].index == r)
-      startHeap_[queued++].index = static_cast<uint32_t>(w);
+    if (queued) compactMap_[r] = static_cast<uint32_t>(w);
     ++w;
   }
   components_.resize(w);
-  std::make_heap(startHeap_.begin(), startHeap_.end(), std::greater<StartKey>());
+  for (StartKey& k : startHeap_) k.index = compactMap_[k.index];
 }
 
 void Runtime::DestroyAll() {

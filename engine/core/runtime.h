@@ -194,8 +194,9 @@ class Runtime {
   std::vector<StartKey> startNext_;  // queued during a pass for the next one
   uint64_t startRoots_ = 0;
   bool inStarts_ = false;
-  StartKey starting_;           // the component whose OnStart runs
-  uint32_t startingAdded_ = 0;  // components its start added so far
+  StartKey starting_;                 // the component whose OnStart runs
+  uint32_t startingAdded_ = 0;        // components its start added so far
+  std::vector<uint32_t> compactMap_;  // CompactComponents: each old index's new one
   std::vector<Component*> batchCreate_;
   int batchDepth_ = 0;
 
