@@ -6,10 +6,10 @@
 // frame, size and call stack to stderr (addresses resolve with addr2line against this binary).
 // With TIDEWELL_SLOW_FRAMES=N, every timed frame over N µs is listed on stderr after the run with
 // what the game did in it (levels placed, level copies built, set up or reused, levels activated,
-// components created and started, objects destroyed, flights started, a warp or a run's end); with
-// TIDEWELL_SLOW_WARMUP=N too, the warm-up's frames over N µs are listed the same way. Under
-// callgrind, TIDEWELL_CALLGRIND_FRAMES=a,b,... (timed frames; w<n> for warm-up frame n) dumps the
-// counts of just those frames, each in a file of its own.
+// components created and started, objects destroyed, saves written, flights started, a warp or a
+// run's end); with TIDEWELL_SLOW_WARMUP=N too, the warm-up's frames over N µs are listed the same
+// way. Under callgrind, TIDEWELL_CALLGRIND_FRAMES=a,b,... (timed frames; w<n> for warm-up frame n)
+// dumps the counts of just those frames, each in a file of its own.
 #include <execinfo.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -82,6 +82,7 @@ struct SlowFrame {
   int flights = 0;
   bool warped = false, runEnded = false;
   long long allocations = 0;
+  int saves = 0;
   FrameWork before, after;
 };
 
@@ -117,13 +118,13 @@ void PrintSlowFrames(const std::vector<SlowFrame>& list) {
         stderr,
         "slow %s frame %d: %.1f us, level %d, state %d, flights %d, levels placed %llu, copies built "
         "%llu set up %llu reused %llu, levels activated %llu, components made %llu created %llu "
-        "started %llu freed %llu, objects destroyed %llu, allocations %lld%s%s\n",
+        "started %llu freed %llu, objects destroyed %llu, allocations %lld, saves %d%s%s\n",
         f.warmup ? "warm-up" : "timed", f.frame, f.micros, f.level, f.state, f.flights,
         d(w0.levelsPlaced, w1.levelsPlaced), d(w0.copiesBuilt, w1.copiesBuilt),
         d(w0.copiesSetUp, w1.copiesSetUp), d(w0.copiesReused, w1.copiesReused),
         d(w0.levelsActivated, w1.levelsActivated), d(f.before.made, f.after.made), d(r0.created, r1.created),
         d(r0.started, r1.started), d(r0.componentsFreed, r1.componentsFreed),
-        d(r0.objectsDestroyed, r1.objectsDestroyed), f.allocations, f.warped ? ", after a warp" : "",
+        d(r0.objectsDestroyed, r1.objectsDestroyed), f.allocations, f.saves, f.warped ? ", after a warp" : "",
         f.runEnded ? ", run ended" : "");
   }
 }
@@ -261,6 +262,7 @@ int main(int argc, char** argv) {
       f.warped = warpedLast;
       f.runEnded = endedLast;
       f.allocations = a1 - a0;
+      f.saves = saves() - saves0;
       f.before = work0;
       f.after = FrameWork::Read(host);
       slowFrames.push_back(f);
