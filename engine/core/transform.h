@@ -68,7 +68,7 @@ class Transform {
   /// Changes whenever the world placement is worked out anew (a local value or a parent changed):
   /// while it stays the same, so do the world matrix, position, angle and scale, and the parents.
   uint32_t PlacementVersion() const {
-    WorldPlacement();
+    if (stale_) WorldPlacement();
     return version_;
   }
 

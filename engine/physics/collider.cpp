@@ -47,7 +47,7 @@ void Collider::ShapeChanging() {
 }
 
 bool Collider::QueryKept() const {
-  const uint32_t placement = transform().PlacementVersion();
+  const uint32_t placement = gameObject().transform().PlacementVersion();
   if (queryKept_ && queryPlacement_ == placement) return true;
   queryKept_ = true;
   queryPlacement_ = placement;

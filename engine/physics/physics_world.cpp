@@ -106,6 +106,16 @@ struct PhysicsWorld::Impl {
         f(*colliders[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
   }
 
+  // Most colliders stand still: with the same placement, the same Rigidbodies and the same shape as
+  // at the last sync, SyncCollider would find the body as it is. Then only the velocity is taken.
+  bool PassOver(Collider& c, float dt) const {
+    if (!c.synced_ || c.gameObject().transform().PlacementVersion() != c.syncedPlacement_ ||
+        rigidbodyChanges != c.syncedRigidbodies_ || c.shapeDirty_ || (c.groupId_ != 0 && !c.attached_.Get()))
+      return false;
+    c.velocity_ = c.hasSample_ ? (c.lastPosition_ - c.lastPosition_) / dt : Vec2{};
+    c.hasSample_ = true;
+    return true;
+  }
   void SyncCollider(Collider& c, float dt);
   void Park(Collider& c);
   void Unpark(Collider& c);
@@ -122,15 +132,6 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c, float dt) {
   }
   const Transform& t = c.transform();
   const uint32_t placement = t.PlacementVersion();
-  // Most colliders stand still: with the same placement, the same Rigidbodies and the same shape,
-  // everything below would find the body as it is.
-  if (c.synced_ && placement == c.syncedPlacement_ && rigidbodyChanges == c.syncedRigidbodies_ &&
-      !c.shapeDirty_ && (c.groupId_ == 0 || c.attached_.Get())) {
-    if (c.body_->GetFixtureList()) ++activeBodies;
-    c.velocity_ = c.hasSample_ ? (c.lastPosition_ - c.lastPosition_) / dt : Vec2{};
-    c.hasSample_ = true;
-    return;
-  }
   if (c.parked_) Unpark(c);
   const sg::BodyPose pose = sg::SplitPose(t.LocalToWorld());
   Rigidbody* rb = RigidbodyOf(c.gameObject());
@@ -162,13 +163,14 @@ void PhysicsWorld::Impl::SyncCollider(Collider& c, float dt) {
       c.body_->SetTransform(ToB2(pose.position), pose.radians);
     if (!c.body_->IsEnabled()) c.body_->SetEnabled(true);
   }
-  if (c.shapeDirty_ || !sg::SameShapeMap(pose.shapeMap, c.builtMap_)) BuildFixtures(c, pose.shapeMap);
+  const bool rebuild = c.shapeDirty_ || !sg::SameShapeMap(pose.shapeMap, c.builtMap_);
+  if (rebuild) BuildFixtures(c, pose.shapeMap);
   if (c.body_->GetFixtureList()) ++activeBodies;
 
   c.velocity_ = c.hasSample_ ? (pose.position - c.lastPosition_) / dt : Vec2{};
   c.lastPosition_ = pose.position;
   c.hasSample_ = true;
-  c.synced_ = sg::SameShapeMap(pose.shapeMap, c.builtMap_);  // false only for a map with a NaN
+  c.synced_ = !rebuild || sg::SameShapeMap(c.builtMap_, c.builtMap_);  // false only with a NaN
   c.syncedPlacement_ = placement;
   c.syncedRigidbodies_ = rigidbodyChanges;
 }
@@ -405,7 +407,11 @@ void PhysicsWorld::Step(const FrameTime& time) {
   im.activeBodies = 0;
   im.ForAwake([&im, dt](Collider& c) {
     if (c.IsLive()) {
-      im.SyncCollider(c, dt);
+      if (im.PassOver(c, dt)) {
+        if (c.body_->GetFixtureList()) ++im.activeBodies;
+      } else {
+        im.SyncCollider(c, dt);
+      }
       return;
     }
     if (c.body_ && c.body_->IsEnabled()) im.SyncCollider(c, dt);
