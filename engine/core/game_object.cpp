@@ -1,11 +1,16 @@
 // Scene objects: hierarchy, activation and the lookups by path.
 #include "engine/core/game_object.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/runtime.h"
 
 namespace tw {
+namespace {
+// Shared by every runtime (the content checks run one on a worker thread).
+std::atomic<uint64_t> g_stamps{0};
+}  // namespace
 
 GameObject::GameObject(std::string_view name) : name_(name) {}
 
@@ -18,10 +23,21 @@ GameObject* GameObject::Create(std::string_view name, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
+    parent->NoteShapeChange();
   } else {
     Runtime::Current().AddRoot(std::move(obj));
   }
   return raw;
+}
+
+void GameObject::NoteShapeChange() {
+  const uint64_t stamp = g_stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (GameObject* g = this; g; g = g->parent_) g->shapeStamp_ = stamp;
+}
+
+void GameObject::NoteActiveChange() {
+  const uint64_t stamp = g_stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (GameObject* g = this; g; g = g->parent_) g->activeStamp_ = stamp;
 }
 
 void GameObject::Destroy(GameObject* obj) {
@@ -107,6 +123,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !parent_ || parent_->ActiveInHierarchy();
   activeSelf_ = active;
+  NoteActiveChange();
   RefreshActiveInHierarchy();
   if (parentActive && !IsDestroying()) PropagateActive(active);
 }
@@ -151,6 +168,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    parent->NoteShapeChange();
   } else {
     Runtime::Current().AddRoot(std::move(self));
   }
@@ -169,6 +187,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
   if (!parent_) return Runtime::Current().TakeRoot(this);
+  parent_->NoteShapeChange();
   auto& sib = parent_->children_;
   for (auto it = sib.begin(); it != sib.end(); ++it) {
     if (it->get() == this) {
@@ -203,6 +222,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   ++structureVersion_;
+  NoteShapeChange();
   Runtime& rt = Runtime::Current();
   rt.RegisterComponent(c);
   if (rt.batchDepth_ > 0) {
@@ -214,9 +234,16 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::MarkTreeDestroying() {
   if (IsDestroying()) return;
+  NoteShapeChange();
+  MarkSubtreeDestroying(shapeStamp_);
+}
+
+void GameObject::MarkSubtreeDestroying(uint64_t stamp) {
   MarkDestroying();
+  shapeStamp_ = stamp;  // a canvas below keeps its own copy of its tree
   for (auto& c : components_) c->MarkDestroying();
-  for (auto& ch : children_) ch->MarkTreeDestroying();
+  for (auto& ch : children_)
+    if (!ch->IsDestroying()) ch->MarkSubtreeDestroying(stamp);
 }
 
 }  // namespace tw

@@ -127,9 +127,20 @@ class GameObject final : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  /// Changes whenever the tree at and below this object changes shape: a child added or taken away,
+  /// a component added or marked for destruction. Switching objects or components on and off leaves
+  /// it alone. Walks that keep a flat copy of a subtree compare it with the stamp they kept.
+  uint64_t ShapeStamp() const { return shapeStamp_; }
+  /// Changes whenever an object at or below this one is switched on or off (SetActive).
+  uint64_t ActiveStamp() const { return activeStamp_; }
+
  private:
   friend class Runtime;
   explicit GameObject(std::string_view name);
+  // A fresh stamp for this object and every parent.
+  void NoteShapeChange();
+  void NoteActiveChange();
+  void MarkSubtreeDestroying(uint64_t stamp);
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool nowActive);
   // Recomputes activeInHierarchy_ here and below after activeSelf_ or a parent changed.
@@ -147,6 +158,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   GameObject* parent_ = nullptr;
   static inline uint64_t structureVersion_ = 0;
+  uint64_t shapeStamp_ = 0;
+  uint64_t activeStamp_ = 0;
   Transform transform_{*this};
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -258,6 +258,7 @@ void Runtime::RequestDestroy(GameObject* obj) {
 void Runtime::RequestDestroy(Component* c) {
   if (c->IsDestroying()) return;
   c->MarkDestroying();
+  c->owner_->NoteShapeChange();
   destroyComponentQueue_.push_back(c);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/canvas_tree.h"
 
 namespace tw {
 
@@ -85,6 +86,7 @@ class Canvas : public Component {
   Affine worldToScreen_{};
   Affine screenToWorld_{};
   uint32_t order_ = 0;  // registration order, breaks sortOrder ties
+  CanvasTree tree_;
 };
 
 }  // namespace tw

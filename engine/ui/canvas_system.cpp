@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
@@ -12,7 +10,6 @@
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace tw {
@@ -116,95 +113,118 @@ void CanvasSystem::WalkCanvas(Canvas& c, Walk mode) {
   if (!g.ActiveInHierarchy()) return;
   if (mode == Walk::Layout) {
     c.Place(view_);
-    LayoutObject(g, c, nullptr);
+    c.tree_.Refresh(g);
+    LayoutTree(c.tree_);
     return;
   }
+  c.tree_.Refresh(g);
   Affine parentToWorld = g.Parent() ? g.Parent()->transform().LocalToWorld() : Affine{};
   Affine toScreen = c.WorldToScreen() * parentToWorld;
   // Glyph sizes follow the canvas, not an element's own (often animated) scale.
   Affine rootToScreen = toScreen * Affine::Trs(g.transform().LocalPosition().xy(), g.transform().LocalAngle(),
                                                g.transform().LocalScale().xy());
   pixelsPerUnit_ = AxisScale(rootToScreen);
-  WalkObject(g, c, toScreen, nullptr, mode);
+  if (mode == Walk::Draw)
+    DrawTree(c.tree_, toScreen);
+  else
+    RaycastTree(c.tree_, toScreen);
 }
 
-void CanvasSystem::LayoutObject(GameObject& g, Canvas& canvas, const UiRect* parentRect) {
-  const bool root = &g == &canvas.gameObject();
-  RectTransform* rt = nullptr;
-  if (!FindParts(g, root, rt, nullptr)) return;  // laid out as a canvas of its own
+void CanvasSystem::LayoutTree(CanvasTree& tree) {
+  const std::vector<CanvasTree::Element>& elements = tree.Elements();
   // Below the root the parent's rectangle is at hand; the root's parent lies outside the canvas.
-  UiRect rect;
-  if (rt) {
-    if (root) {
+  for (const uint32_t i : tree.Visited()) {
+    const CanvasTree::Element& e = elements[i];
+    RectTransform* rt = e.rect;
+    if (!rt) continue;
+    if (i == 0) {
       rt->ApplyLayout();
-      rect = rt->Rect();
+      tree.rects[i] = rt->Rect();
     } else {
-      rt->ApplyLayoutWithin(parentRect);
-      rect = rt->RectWithin(parentRect);
+      const auto p = static_cast<size_t>(e.parent);
+      tree.rects[i] = rt->LayOutWithin(elements[p].rect ? &tree.rects[p] : nullptr);
     }
   }
-  for (size_t i = 0; i < g.ChildCount(); ++i)
-    if (GameObject* child = g.Child(i); child->ActiveSelf())
-      LayoutObject(*child, canvas, rt ? &rect : nullptr);
 }
 
-bool CanvasSystem::FindParts(const GameObject& g, bool root, RectTransform*& rt, bool* masked) {
-  // One pass over the components: the first RectTransform, a mask, and whether a canvas sits here.
-  using Parts = ComponentKinds<Canvas, RectTransform, RectMask>;
-  for (const auto& comp : g.Components()) {
-    Component* c = comp.get();
-    if (!c || c->IsDestroying()) continue;
-    // Nearly every element has a plain RectTransform, which is neither of the others.
-    static_assert(!std::is_base_of_v<Canvas, RectTransform> && !std::is_base_of_v<RectMask, RectTransform>);
-    if (&typeid(*c) == &typeid(RectTransform)) {
-      if (!rt) rt = static_cast<RectTransform*>(c);
-      continue;
-    }
-    const uint8_t kinds = Parts::Of(c);
-    if (!root && (kinds & Parts::Bit<Canvas>())) return false;
-    if (!rt && (kinds & Parts::Bit<RectTransform>())) rt = static_cast<RectTransform*>(c);
-    if (masked && (kinds & Parts::Bit<RectMask>())) *masked = true;
+void CanvasSystem::MapElement(CanvasTree& tree, uint32_t i, const Affine& parentToScreen,
+                              const ClipRect* clip) {
+  const CanvasTree::Element& e = tree.Elements()[i];
+  const Transform& t = e.object->transform();
+  const Affine toScreen =
+      parentToScreen * Affine::Trs(t.LocalPosition().xy(), t.LocalAngle(), t.LocalScale().xy());
+  tree.toScreen[i] = toScreen;
+  tree.inner[i] = clip;
+  if (e.masked) {
+    ClipRect& childClip = tree.clips[i];
+    childClip = ScreenBounds(toScreen, e.rect->Rect());
+    if (clip) childClip = Intersect(childClip, *clip);
+    tree.inner[i] = &childClip;
   }
-  return true;
 }
 
-void CanvasSystem::WalkObject(GameObject& g, Canvas& canvas, const Affine& parentToScreen,
-                              const ClipRect* clip, Walk mode) {
-  RectTransform* rt = nullptr;
-  bool hasMask = false;
-  if (!FindParts(g, &g == &canvas.gameObject(), rt, &hasMask)) return;  // drawn as a canvas of its own
-  const Transform& t = g.transform();
-  Affine toScreen = parentToScreen * Affine::Trs(t.LocalPosition().xy(), t.LocalAngle(), t.LocalScale().xy());
+void CanvasSystem::DrawTree(CanvasTree& tree, const Affine& rootParentToScreen) {
+  const std::vector<CanvasTree::Element>& elements = tree.Elements();
+  int32_t openMask = -1;  // the innermost mask pushed
+  for (const uint32_t i : tree.Visited()) {
+    const CanvasTree::Element& e = elements[i];
+    // Past the end of a mask's subtree its clip comes off, innermost first.
+    while (openMask >= 0 && i >= elements[static_cast<size_t>(openMask)].end) {
+      drawing_->PopClip();
+      openMask = elements[static_cast<size_t>(openMask)].maskParent;
+    }
+    const auto p = static_cast<size_t>(e.parent);
+    if (i == 0)
+      MapElement(tree, i, rootParentToScreen, nullptr);
+    else
+      MapElement(tree, i, tree.toScreen[p], tree.inner[p]);
+    for (uint32_t k = e.firstGraphic, kEnd = e.firstGraphic + e.graphicCount; k < kEnd; ++k) {
+      Graphic* graphic = tree.GraphicAt(k);
+      if (!graphic->Enabled() || graphic->IsDestroying()) continue;
+      UiDrawContext ctx{*drawing_, tree.toScreen[i], pixelsPerUnit_};
+      graphic->Populate(ctx);
+    }
+    if (e.masked) {
+      drawing_->PushClip(tree.clips[i]);
+      openMask = static_cast<int32_t>(i);
+    }
+  }
+  for (; openMask >= 0; openMask = elements[static_cast<size_t>(openMask)].maskParent) drawing_->PopClip();
+}
 
-  if (rt) {
-    for (const auto& comp : g.Components()) {
-      auto* graphic = ComponentCast<Graphic>(comp.get());
-      if (!graphic || !graphic->Enabled() || graphic->IsDestroying()) continue;
-      if (mode == Walk::Draw) {
-        UiDrawContext ctx{*drawing_, toScreen, pixelsPerUnit_};
-        graphic->Populate(ctx);
-      } else if (graphic->raycastTarget && InClip(clip, rayPoint_) &&
-                 std::fabs(toScreen.Determinant()) > 1e-12f &&
-                 graphic->HitTest(toScreen.Inverse().Apply(rayPoint_))) {
-        rayHit_ = &g;
+const Affine& CanvasSystem::MapForPick(CanvasTree& tree, uint32_t i, const Affine& rootParentToScreen,
+                                       uint32_t walk) {
+  if (tree.mapped[i] != walk) {
+    const auto p = static_cast<size_t>(tree.Elements()[i].parent);
+    if (i == 0) {
+      MapElement(tree, i, rootParentToScreen, nullptr);
+    } else {
+      const Affine& parentToScreen = MapForPick(tree, static_cast<uint32_t>(p), rootParentToScreen, walk);
+      MapElement(tree, i, parentToScreen, tree.inner[p]);
+    }
+    tree.mapped[i] = walk;
+  }
+  return tree.toScreen[i];
+}
+
+void CanvasSystem::RaycastTree(CanvasTree& tree, const Affine& rootParentToScreen) {
+  const std::vector<CanvasTree::Element>& elements = tree.Elements();
+  const uint32_t walk = tree.NextWalk();
+  // Only elements with a graphic that takes hits need their mapping (and their parents').
+  for (const uint32_t i : tree.Visited()) {
+    const CanvasTree::Element& e = elements[i];
+    for (uint32_t k = e.firstGraphic, kEnd = e.firstGraphic + e.graphicCount; k < kEnd; ++k) {
+      Graphic* graphic = tree.GraphicAt(k);
+      if (!graphic->Enabled() || graphic->IsDestroying() || !graphic->raycastTarget) continue;
+      const Affine& toScreen = MapForPick(tree, i, rootParentToScreen, walk);
+      const ClipRect* clip = i == 0 ? nullptr : tree.inner[static_cast<size_t>(e.parent)];
+      if (InClip(clip, rayPoint_) && std::fabs(toScreen.Determinant()) > 1e-12f &&
+          graphic->HitTest(toScreen.Inverse().Apply(rayPoint_))) {
+        rayHit_ = e.object;
         rayGraphic_ = graphic;
       }
     }
   }
-
-  ClipRect childClip;
-  const ClipRect* inner = clip;
-  const bool masked = rt && hasMask;
-  if (masked) {
-    childClip = ScreenBounds(toScreen, rt->Rect());
-    if (clip) childClip = Intersect(childClip, *clip);
-    inner = &childClip;
-    if (mode == Walk::Draw) drawing_->PushClip(childClip);
-  }
-  for (size_t i = 0; i < g.ChildCount(); ++i)
-    if (GameObject* child = g.Child(i); child->ActiveSelf())
-      WalkObject(*child, canvas, toScreen, inner, mode);
-  if (masked && mode == Walk::Draw) drawing_->PopClip();
 }
 
 void CanvasSystem::Layout() {

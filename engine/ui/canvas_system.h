@@ -78,12 +78,15 @@ class CanvasSystem final : public System, public RenderOverlay {
   enum class Walk : uint8_t { Layout, Draw, Raycast };
   void WalkCanvas(Canvas& c, Walk mode);
   // Layout writes local positions only, top down, handing each element its parent's rectangle.
-  void LayoutObject(GameObject& g, Canvas& c, const UiRect* parentRect);
-  // False when `g` holds a canvas of its own (and is not `root`); else `rt` is its first
-  // RectTransform and `masked` (when given) whether it holds a RectMask.
-  static bool FindParts(const GameObject& g, bool root, RectTransform*& rt, bool* masked);
-  // Draw and Raycast, with the element's parent's mapping to the screen and the masks' clip.
-  void WalkObject(GameObject& g, Canvas& c, const Affine& toScreen, const ClipRect* clip, Walk mode);
+  static void LayoutTree(CanvasTree& tree);
+  // Draw and Raycast start from the mapping of the root's parent space to the screen; each element
+  // gets its own mapping and the clip of the masks above it.
+  static void MapElement(CanvasTree& tree, uint32_t i, const Affine& parentToScreen, const ClipRect* clip);
+  void DrawTree(CanvasTree& tree, const Affine& rootParentToScreen);
+  void RaycastTree(CanvasTree& tree, const Affine& rootParentToScreen);
+  // Element `i` mapped (with its parents) once per picking walk `walk`.
+  static const Affine& MapForPick(CanvasTree& tree, uint32_t i, const Affine& rootParentToScreen,
+                                  uint32_t walk);
   void LayoutOncePerFrame();
   void DrawCanvases(DrawList& list);
   Component* FindHandler(GameObject* hit) const;

@@ -67,15 +67,21 @@ void RectTransform::ApplyLayout() {
 
 void RectTransform::ApplyLayoutWithin(const UiRect* parentRect) {
   if (drivenByCanvas_) return;
-  Vec3 lp = transform().LocalPosition();
+  Transform& t = gameObject().transform();
+  Vec3 lp = t.LocalPosition();
   // Someone moved the Transform since the last layout: keep that move as a change of position.
   if (wrote_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vec2{lp.x, lp.y} - written_;
   Vec2 p = LayoutLocalPositionWithin(parentRect ? *parentRect : UiRect{});
   lp.x = p.x;
   lp.y = p.y;
-  transform().SetLocalPosition(lp);
+  t.SetLocalPosition(lp);
   written_ = p;
   wrote_ = true;
+}
+
+UiRect RectTransform::LayOutWithin(const UiRect* parentRect) {
+  ApplyLayoutWithin(parentRect);
+  return RectWithin(parentRect);
 }
 
 void RectTransform::ApplyLayoutChain() {

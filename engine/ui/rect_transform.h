@@ -58,6 +58,8 @@ class RectTransform : public Component {
   void ApplyLayout();
   /// ApplyLayout with the parent's Rect() known (nullptr: the parent has no RectTransform).
   void ApplyLayoutWithin(const UiRect* parentRect);
+  /// ApplyLayoutWithin(parentRect), then RectWithin(parentRect): the layout walk's step.
+  UiRect LayOutWithin(const UiRect* parentRect);
   /// ApplyLayout on every RectTransform from the top of this chain down to this one.
   void ApplyLayoutChain();
 
