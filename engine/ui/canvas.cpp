@@ -1,6 +1,7 @@
 // Canvas scaling and placement over the screen or in front of the camera.
 #include "engine/ui/canvas.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -58,7 +59,11 @@ void Canvas::Place(const CanvasView& view) {
   RectTransform& root = Root();
   float w = static_cast<float>(view.screenWidth > 0 ? view.screenWidth : 1);
   float h = static_cast<float>(view.screenHeight > 0 ? view.screenHeight : 1);
-  scaleFactor_ = CanvasScaleFactor({w, h}, referenceResolution, matchWidthOrHeight);
+  const std::array<float, 5> inputs{w, h, referenceResolution.x, referenceResolution.y, matchWidthOrHeight};
+  if (inputs != scaleInputs_) {
+    scaleFactor_ = CanvasScaleFactor({w, h}, referenceResolution, matchWidthOrHeight);
+    scaleInputs_ = inputs;
+  }
   worldToScreen_ = view.worldToScreen;
   screenToWorld_ = worldToScreen_.Inverse();
   // A canvas inside another one takes its placement from its parents, as a World canvas does.

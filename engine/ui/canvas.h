@@ -2,6 +2,7 @@
 // laid over the screen or in front of the game camera.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -83,6 +84,9 @@ class Canvas : public Component {
   friend class CanvasSystem;
   RectTransform* root_ = nullptr;
   float scaleFactor_ = 1;
+  // The inputs of the last scale factor worked out (screen w, h, reference w, h, match): the same
+  // screen every frame need not pay for the logarithms again.
+  std::array<float, 5> scaleInputs_{-1, -1, -1, -1, -1};
   Affine worldToScreen_{};
   Affine screenToWorld_{};
   uint32_t order_ = 0;  // registration order, breaks sortOrder ties

@@ -142,7 +142,7 @@ void CanvasSystem::LayoutTree(CanvasTree& tree) {
       tree.rects[i] = rt->Rect();
     } else {
       const auto p = static_cast<size_t>(e.parent);
-      tree.rects[i] = rt->LayOutWithin(elements[p].rect ? &tree.rects[p] : nullptr);
+      tree.rects[i] = rt->LayOutWithin(elements[p].rect ? &tree.rects[p] : nullptr, e.object->transform());
     }
   }
 }

@@ -16,16 +16,19 @@ void CanvasTree::Refresh(GameObject& root) {
   if (builtFor_ != &root || stamp_ != root.ShapeStamp()) Build(root);
   if (visitedKnown_ && activeStamp_ == root.ActiveStamp()) return;
   // The root is visited whenever the canvas is; below it a switched-off object hides its subtree.
-  visited_.clear();
   const auto n = static_cast<uint32_t>(elements_.size());
-  for (uint32_t i = 0; i < n;) {
-    const Element& e = elements_[i];
-    if (i > 0 && !e.object->ActiveSelf()) {
+  const Element* elements = elements_.data();
+  uint32_t* out = visited_.data();
+  if (n > 0) *out++ = 0;
+  for (uint32_t i = 1; i < n;) {
+    const Element& e = elements[i];
+    if (!e.object->ActiveSelf()) {
       i = e.end;
       continue;
     }
-    visited_.push_back(i++);
+    *out++ = i++;
   }
+  visitedCount_ = static_cast<size_t>(out - visited_.data());
   activeStamp_ = root.ActiveStamp();
   visitedKnown_ = true;
 }
@@ -40,7 +43,7 @@ void CanvasTree::Build(GameObject& root) {
   clips.resize(n);
   inner.resize(n);
   mapped.assign(n, 0);
-  visited_.reserve(n);
+  visited_.resize(n);
   visitedKnown_ = false;
   builtFor_ = &root;
   stamp_ = root.ShapeStamp();

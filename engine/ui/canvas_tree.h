@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -38,7 +39,7 @@ class CanvasTree {
 
   const std::vector<Element>& Elements() const { return elements_; }
   /// Indices of the elements a walk visits, in tree order (the root first).
-  const std::vector<uint32_t>& Visited() const { return visited_; }
+  std::span<const uint32_t> Visited() const { return {visited_.data(), visitedCount_}; }
   Graphic* GraphicAt(uint32_t index) const { return graphics_[index]; }
 
   /// Room for the walks, one per element: rectangles (layout), screen mappings and clips.
@@ -56,7 +57,8 @@ class CanvasTree {
 
   std::vector<Element> elements_;
   std::vector<Graphic*> graphics_;
-  std::vector<uint32_t> visited_;
+  std::vector<uint32_t> visited_;  // room for every element; the first visitedCount_ are visited
+  size_t visitedCount_ = 0;
   const GameObject* builtFor_ = nullptr;
   uint64_t stamp_ = 0;
   uint64_t activeStamp_ = 0;

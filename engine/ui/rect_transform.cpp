@@ -21,14 +21,6 @@ UiRect RectTransform::Rect() const {
   return RectWithin(&pr);
 }
 
-UiRect RectTransform::RectWithin(const UiRect* parentRect) const {
-  Vec2 size = sizeDelta;
-  if (!drivenByCanvas_ && parentRect)
-    size += Vec2{(anchorMax.x - anchorMin.x) * parentRect->width,
-                 (anchorMax.y - anchorMin.y) * parentRect->height};
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
 void RectTransform::SetSize(Vec2 size) {
   SetSizeWithCurrentAnchors(true, size.x);
   SetSizeWithCurrentAnchors(false, size.y);
@@ -50,13 +42,6 @@ Vec2 RectTransform::LayoutLocalPosition() const {
   return LayoutLocalPositionWithin(parent->Rect());
 }
 
-Vec2 RectTransform::LayoutLocalPositionWithin(const UiRect& pr) const {
-  Vec2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
-  Vec2 hi{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
-  Vec2 ref{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
-  return ref + anchoredPosition;
-}
-
 void RectTransform::ApplyLayout() {
   if (drivenByCanvas_) return;
   const RectTransform* parent = ParentRect();
@@ -66,22 +51,7 @@ void RectTransform::ApplyLayout() {
 }
 
 void RectTransform::ApplyLayoutWithin(const UiRect* parentRect) {
-  if (drivenByCanvas_) return;
-  Transform& t = gameObject().transform();
-  Vec3 lp = t.LocalPosition();
-  // Someone moved the Transform since the last layout: keep that move as a change of position.
-  if (wrote_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vec2{lp.x, lp.y} - written_;
-  Vec2 p = LayoutLocalPositionWithin(parentRect ? *parentRect : UiRect{});
-  lp.x = p.x;
-  lp.y = p.y;
-  t.SetLocalPosition(lp);
-  written_ = p;
-  wrote_ = true;
-}
-
-UiRect RectTransform::LayOutWithin(const UiRect* parentRect) {
-  ApplyLayoutWithin(parentRect);
-  return RectWithin(parentRect);
+  LayOut(gameObject().transform(), parentRect);
 }
 
 void RectTransform::ApplyLayoutChain() {

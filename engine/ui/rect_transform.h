@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 
 namespace tw {
 
@@ -43,7 +44,13 @@ class RectTransform : public Component {
   UiRect Rect() const;
   /// Rect() when the parent's is known: `parentRect` is the parent's Rect(), nullptr when the
   /// parent has no RectTransform. A walk down the tree saves climbing the chain at every element.
-  UiRect RectWithin(const UiRect* parentRect) const;
+  UiRect RectWithin(const UiRect* parentRect) const {
+    Vec2 size = sizeDelta;
+    if (!drivenByCanvas_ && parentRect)
+      size += Vec2{(anchorMax.x - anchorMin.x) * parentRect->width,
+                   (anchorMax.y - anchorMin.y) * parentRect->height};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
   Vec2 Size() const { return Rect().Size(); }
   /// Sets sizeDelta so that the size becomes `size` under the present anchors and parent.
   void SetSize(Vec2 size);
@@ -58,8 +65,12 @@ class RectTransform : public Component {
   void ApplyLayout();
   /// ApplyLayout with the parent's Rect() known (nullptr: the parent has no RectTransform).
   void ApplyLayoutWithin(const UiRect* parentRect);
-  /// ApplyLayoutWithin(parentRect), then RectWithin(parentRect): the layout walk's step.
-  UiRect LayOutWithin(const UiRect* parentRect);
+  /// ApplyLayoutWithin(parentRect), then RectWithin(parentRect): the layout walk's step, handed the
+  /// element's own Transform.
+  UiRect LayOutWithin(const UiRect* parentRect, Transform& own) {
+    LayOut(own, parentRect);
+    return RectWithin(parentRect);
+  }
   /// ApplyLayout on every RectTransform from the top of this chain down to this one.
   void ApplyLayoutChain();
 
@@ -78,7 +89,25 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
-  Vec2 LayoutLocalPositionWithin(const UiRect& parentRect) const;
+  Vec2 LayoutLocalPositionWithin(const UiRect& pr) const {
+    Vec2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
+    Vec2 hi{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
+    Vec2 ref{lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+    return ref + anchoredPosition;
+  }
+  // ApplyLayoutWithin on `own`, this element's Transform.
+  void LayOut(Transform& own, const UiRect* parentRect) {
+    if (drivenByCanvas_) return;
+    Vec3 lp = own.LocalPosition();
+    // Someone moved the Transform since the last layout: keep that move as a change of position.
+    if (wrote_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition += Vec2{lp.x, lp.y} - written_;
+    Vec2 p = LayoutLocalPositionWithin(parentRect ? *parentRect : UiRect{});
+    lp.x = p.x;
+    lp.y = p.y;
+    own.SetLocalPosition(lp);
+    written_ = p;
+    wrote_ = true;
+  }
   bool drivenByCanvas_ = false;  // a canvas root: the Canvas places and sizes it
   bool wrote_ = false;           // the layout wrote the local position at least once
   Vec2 written_{0, 0};           // what it wrote
