@@ -2,7 +2,6 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/anim/animated_color.h"
@@ -11,6 +10,7 @@
 #include "engine/anim/loop_time.h"
 #include "engine/clock/timeline.h"
 #include "engine/content/fields.h"
+#include "engine/core/float_bits.h"
 #include "engine/core/game_object.h"
 
 namespace tw {
@@ -250,7 +250,7 @@ bool Animator::ApplyPose(size_t layer) {
     t = length;
   }
   const float at = static_cast<float>(t);
-  const uint64_t atBits = std::bit_cast<uint32_t>(at);
+  const uint64_t atBits = FloatBits(at);
   // Both lists stay put through the loop: a hook that re-binds the layer or swaps the controller
   // ends it.
   const CurveBinding* curves = clip.Curves().data();

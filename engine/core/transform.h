@@ -1,9 +1,9 @@
 // Placement of a scene object relative to its parent: position, angle about the view axis, scale.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
+#include "engine/core/float_bits.h"
 #include "engine/core/math.h"
 
 namespace tw {
@@ -31,7 +31,7 @@ class Transform {
   }
   float LocalAngle() const { return localAngle_; }
   void SetLocalAngle(float degrees) {
-    if (std::bit_cast<uint32_t>(localAngle_) == std::bit_cast<uint32_t>(degrees)) return;
+    if (FloatBits(localAngle_) == FloatBits(degrees)) return;
     localAngle_ = degrees;
     Moved();
   }
@@ -92,9 +92,8 @@ class Transform {
   // The same bits: setting them again leaves the kept world values right (layout and animation
   // write the same values frame after frame).
   static bool Same(Vec3 a, Vec3 b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y) &&
+           FloatBits(a.z) == FloatBits(b.z);
   }
   const World& WorldPlacement() const;
 

@@ -2,7 +2,6 @@
 // bit what the library remainder and the full key search answer.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,10 +10,11 @@
 
 #include "engine/anim/animation_curve.h"
 #include "engine/anim/loop_time.h"
+#include "engine/core/float_bits.h"
 
 namespace {
 
-uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+uint64_t Bits(double v) { return tw::DoubleBits(v); }
 
 TEST(LoopRemainder, MatchesTheLibraryRemainderBitForBit) {
   std::mt19937_64 rng(14);
@@ -78,7 +78,7 @@ TEST(CurveSegment, TheRememberedSegmentGivesTheSearchedValue) {
   uint32_t segment = 0;
   for (float t : times) {
     const float want = curve.Evaluate(t);
-    ASSERT_EQ(std::bit_cast<uint32_t>(curve.Evaluate(t, segment)), std::bit_cast<uint32_t>(want)) << t;
+    ASSERT_EQ(tw::FloatBits(curve.Evaluate(t, segment)), tw::FloatBits(want)) << t;
   }
   uint32_t stale = 99;  // a segment left from a longer curve
   EXPECT_EQ(curve.Evaluate(0.7f, stale), curve.Evaluate(0.7f));

@@ -1,11 +1,11 @@
 // World and local placement through parents, including rotation and mirroring.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "engine/core/float_bits.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 
@@ -94,7 +94,7 @@ Reference ReferenceOf(const tw::Transform& t) {
 
 std::vector<uint32_t> Bits(std::initializer_list<float> values) {
   std::vector<uint32_t> out;
-  for (float v : values) out.push_back(std::bit_cast<uint32_t>(v));
+  for (float v : values) out.push_back(tw::FloatBits(v));
   return out;
 }
 
