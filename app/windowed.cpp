@@ -1,6 +1,8 @@
 // The windowed game loop: window, SDL renderer, render system, event pump, pacing, screenshots.
 #include "app/windowed.h"
 
+#include "app/slow_frames.h"
+
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -127,6 +129,8 @@ struct WindowedLoop {
   int frame = 0;
   int exitCode = 0;
   std::unique_ptr<tw::FrameTimeStats> stats;
+  int presented = 0;
+  std::unique_ptr<SlowFrames> slowFrames;  // TIDEWELL_SLOW_FRAMES
   // Last, so that its workers stop first whatever way the loop ends.
   std::unique_ptr<tw::SpritePrepainter> prepainter;
 
@@ -143,6 +147,15 @@ struct WindowedLoop {
 
   /// Runs one frame and presents it; false when the loop is over (exitCode tells how).
   bool Step() {
+    if (!slowFrames) return StepFrame();
+    slowFrames->Begin();
+    const int before = presented;
+    const bool more = StepFrame();
+    slowFrames->End(frame, before);
+    return more;
+  }
+
+  bool StepFrame() {
     ++frame;
     if (options.frames >= 0 && frame > options.frames) return false;
     const double start = Now();
@@ -182,6 +195,7 @@ struct WindowedLoop {
       return false;
     }
     renderer->Present();
+    ++presented;
     if (options.startupReport && frame == 1) {
       std::printf("{\"firstPresentNs\":%lld}\n", RealtimeNs());
       std::fflush(stdout);
@@ -206,6 +220,7 @@ struct WindowedLoop {
       std::printf("{\"audio\":\"%s\",\"soundBytes\":%zu}\n", audio ? audio->Name() : "none",
                   tw::ClipLibrary::HeldBytes());
     }
+    if (slowFrames) slowFrames->Print(stdout);
     tw::Runtime& runtime = game->Runtime();
     runtime.RemoveSystem(&renderSystem);
     runtime.DestroyAll();
@@ -288,6 +303,7 @@ int RunWindowed(const WindowedOptions& options) {
     std::thread thread_;
   } preloader(options.prepareContent);
   auto loop = std::make_unique<WindowedLoop>(options, shooting);
+  loop->slowFrames = SlowFrames::FromEnvironment();
   // Screenshots always use the default window, so that pictures do not depend on the last session.
   loop->remember = options.rememberWindow && !shooting;
   if (loop->remember) loop->settingsFile = tw::DataFolder::File(tw::WindowSettings::FileName);

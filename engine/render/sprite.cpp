@@ -6,6 +6,7 @@
 #include "engine/content/fields.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -13,11 +14,22 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/render/paint_log.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/render/sprite_scale.h"
 
 namespace tw {
+
+namespace {
+void NoteUpload(const Image& image, const PaintTimer& timer) {
+  if (PaintLog* log = PaintLog::Current()) {
+    char size[24];
+    std::snprintf(size, sizeof size, "%dx%d", image.Width(), image.Height());
+    log->Note("upload", size, -1, timer.Ms());
+  }
+}
+}  // namespace
 
 SpriteTexture::SpriteTexture(Image image, TextureFilter filter)
     : image_(std::move(image)), width_(image_.Width()), height_(image_.Height()), filter_(filter) {}
@@ -31,31 +43,67 @@ SpriteTexture::SpriteTexture(int width, int height, std::function<Image(float)> 
       height_(height),
       filter_(filter) {}
 
-void SpriteTexture::PaintAhead() const {
+namespace {
+SpriteRaiser* g_raiser = nullptr;
+}  // namespace
+
+void SpriteTexture::SetRaiser(SpriteRaiser* raiser) { g_raiser = raiser; }
+
+void SpriteTexture::Paint(float scale) const {
   int expected = Unpainted;
   if (!state_.compare_exchange_strong(expected, Painting, std::memory_order_acq_rel)) return;
-  const float scale = Target();
   image_ = paint_(scale);
   paintedScale_ = scale;
   state_.store(Ready, std::memory_order_release);
   state_.notify_all();
 }
 
+void SpriteTexture::PaintAhead() const { Paint(Target()); }
+
 void SpriteTexture::WarmAhead() const {
   if (state_.load(std::memory_order_acquire) != Unpainted) return;
   Recall();
-  if (warm_ && warm_(Target())) return;
+  const float scale = Target();
+  if (warm_ && warm_(scale)) {
+    float cheap = cheapAt_.load(std::memory_order_relaxed);
+    while (scale > cheap && !cheapAt_.compare_exchange_weak(cheap, scale, std::memory_order_relaxed)) {
+    }
+    return;
+  }
   PaintAhead();
+}
+
+void SpriteTexture::RaiseAhead() const {
+  // Only a picture already uploaded (and let go) is raised: the claim is the same as any paint's.
+  int expected = Dropped;
+  if (state_.compare_exchange_strong(expected, Painting, std::memory_order_acq_rel)) {
+    const float scale = Target();
+    image_ = paint_(scale);
+    paintedScale_ = scale;
+    state_.store(Ready, std::memory_order_release);
+    state_.notify_all();
+    NoteSpriteRaised();  // interface images look their textures up again, and find this one
+  }
+  raising_.store(false, std::memory_order_release);
 }
 
 float SpriteTexture::Target() const {
   return std::min(1.0f, std::max(SpritePaintScale(), shownAt_.load(std::memory_order_relaxed)));
 }
 
+float SpriteTexture::Base() const {
+  return std::min(Target(), std::max(SpritePaintScale(), cheapAt_.load(std::memory_order_relaxed)));
+}
+
 bool SpriteTexture::Stale() const { return paint_ && paintedScale_ != Target(); }
 
 void SpriteTexture::Recall() const {
-  if (recall_ && !recalled_.exchange(true, std::memory_order_acq_rel)) Raise(recall_(SpritePaintScale()));
+  if (!recall_ || recalled_.exchange(true, std::memory_order_acq_rel)) return;
+  const float scale = recall_(SpritePaintScale());
+  Raise(scale);
+  float cheap = cheapAt_.load(std::memory_order_relaxed);
+  while (scale > cheap && !cheapAt_.compare_exchange_weak(cheap, scale, std::memory_order_relaxed)) {
+  }
 }
 
 void SpriteTexture::Raise(float scale) const {
@@ -65,28 +113,42 @@ void SpriteTexture::Raise(float scale) const {
   }
 }
 
-void SpriteTexture::Show(float scale) const {
-  if (!paint_ || !(std::min(scale, 1.0f) > shownAt_.load(std::memory_order_relaxed))) return;
-  const bool was = Stale();
-  Raise(SpritePaintStep(scale));
-  // Ids kept elsewhere are looked up again, and find the texture painted at the new scale.
-  if (!was && Stale() && state_.load(std::memory_order_acquire) == Dropped) NextSpritePaintGeneration();
+bool SpriteTexture::RequestRaise() const {
+  if (!g_raiser) return false;
+  std::shared_ptr<const SpriteTexture> self = weak_from_this().lock();
+  if (!self) return false;
+  // Queued once; the worker paints at whatever is wanted when it gets to it.
+  if (state_.load(std::memory_order_acquire) == Dropped &&
+      !raising_.exchange(true, std::memory_order_acq_rel) && !g_raiser->Raise(std::move(self)))
+    raising_.store(false, std::memory_order_release);
+  return true;
 }
 
-void SpriteTexture::EnsurePainted() const {
+void SpriteTexture::Show(float scale) const {
+  if (!paint_ || !(std::min(scale, 1.0f) > shownAt_.load(std::memory_order_relaxed))) return;
+  Raise(SpritePaintStep(scale));
+  if (!texture_ || textureScale_ == Target()) return;
+  // Without a raiser, ids kept elsewhere are looked up again, and the next use paints it here.
+  if (!RequestRaise()) NextSpritePaintGeneration();
+}
+
+void SpriteTexture::EnsurePainted(bool anyScale) const {
   for (;;) {
-    const int s = state_.load(std::memory_order_acquire);
+    int s = state_.load(std::memory_order_acquire);
     // A background painter holds the claim: its picture is only moments away.
     if (s == Painting) {
+      const PaintTimer timer;
       state_.wait(Painting, std::memory_order_acquire);
+      if (PaintLog* log = PaintLog::Current()) log->Note("waited", "for a painter", -1, timer.Ms());
       continue;
     }
-    if (s == Ready && !Stale()) return;
-    // Let go after upload, or painted for a window of another size.
-    if (s != Unpainted) state_.store(Unpainted, std::memory_order_release);
+    if (s == Ready && (anyScale || !Stale())) return;
+    // Let go after upload, or painted for a window of another size (unless a raiser claimed it
+    // meanwhile: then wait for it).
+    if (s != Unpainted && !state_.compare_exchange_strong(s, Unpainted, std::memory_order_acq_rel)) continue;
     // The first screen's pictures are painted here before any painter got to them.
     Recall();
-    PaintAhead();
+    Paint(anyScale ? Base() : Target());
   }
 }
 
@@ -95,24 +157,50 @@ const Image& SpriteTexture::Picture() const {
   return image_;
 }
 
+void SpriteTexture::SwapRaised() const {
+  Renderer& r = Renderer::Current();
+  if (paintedScale_ != textureScale_ && !image_.Empty()) {
+    const PaintTimer timer;
+    const TextureId made = r.CreateTexture(image_, filter_);
+    NoteUpload(image_, timer);
+    if (made) {
+      r.DestroyTexture(texture_);
+      texture_ = made;
+      textureScale_ = paintedScale_;
+      NextSpritePaintGeneration();  // whoever kept the old id looks again
+    }
+  }
+  image_ = Image{};
+  state_.store(Dropped, std::memory_order_release);
+}
+
 TextureId SpriteTexture::Texture() const {
   Renderer& r = Renderer::Current();
   const bool ours = serial_ == Renderer::CurrentSerial();
-  if (ours && texture_ && Stale()) {
+  if (ours && texture_ && paint_ && textureScale_ != Target()) {
+    // The texture at hand is drawn until the larger picture is painted off this thread.
+    if (state_.load(std::memory_order_acquire) == Ready) SwapRaised();
+    if (textureScale_ == Target() || RequestRaise()) return texture_;
     r.DestroyTexture(texture_);
     texture_ = {};
     NextSpritePaintGeneration();  // whoever kept the old id looks again
   }
   if (!ours || !texture_) {
-    const Image& image = Picture();
+    // With a raiser, a first texture is made from what costs little now; the rest follows.
+    EnsurePainted(g_raiser && !weak_from_this().expired());
+    const Image& image = image_;
     if (image.Empty()) return {};
+    const PaintTimer timer;
     texture_ = r.CreateTexture(image, filter_);
+    NoteUpload(image, timer);
     serial_ = Renderer::CurrentSerial();
+    textureScale_ = paintedScale_;
     dirty_ = false;
     // The renderer keeps its own copy: a painted picture is let go and painted again if ever needed.
     if (paint_ && texture_) {
       image_ = Image{};
       state_.store(Dropped, std::memory_order_release);
+      if (textureScale_ != Target()) RequestRaise();
     }
   } else if (dirty_) {
     const Image& image = Picture();
@@ -200,9 +288,14 @@ const Sprite& Load(std::string_view name) {
         const SpriteRecipe scaled = recipe->Scaled(scale);
         const std::string file = SpriteCache::FileOf(name, scale, SpritePaintScale());
         Image picture;
-        if (SpriteCache::Read(file, key, scaled.width, scaled.height, picture)) return picture;
+        const PaintTimer timer;
+        if (SpriteCache::Read(file, key, scaled.width, scaled.height, picture)) {
+          if (PaintLog* log = PaintLog::Current()) log->Note("read", name, scale, timer.Ms());
+          return picture;
+        }
         picture = scaled.Rasterize();
         SpriteCache::Write(file, key, picture);
+        if (PaintLog* log = PaintLog::Current()) log->Note("painted", name, scale, timer.Ms());
         return picture;
       },
       filter, std::move(warm));

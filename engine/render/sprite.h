@@ -16,14 +16,26 @@
 namespace tw {
 
 class Fields;
+class SpriteTexture;
+
+/// Paints pictures asked for larger (SpriteTexture::Show) off the main thread: the background
+/// painter installs itself for its lifetime (SpriteTexture::SetRaiser).
+class SpriteRaiser {
+ public:
+  virtual ~SpriteRaiser() = default;
+  /// Queues texture->RaiseAhead() for a worker; false when it cannot take it.
+  virtual bool Raise(std::shared_ptr<const SpriteTexture> texture) = 0;
+};
 
 /// A picture that becomes a texture of the current renderer when first drawn (and again after the
 /// renderer changes). Shared by every sprite cut from it. A picture given by a painter is painted
 /// when it is first needed (headless runs, which never draw, never paint), or ahead of need by a
 /// background painter (PaintAhead); once uploaded its pixels are let go and painted again only if
 /// they are asked for again. A painter paints at SpritePaintScale(): the picture may hold fewer
-/// pixels than Width() x Height(), which stay the size sprites cut from it measure in.
-class SpriteTexture {
+/// pixels than Width() x Height(), which stay the size sprites cut from it measure in. A texture
+/// drawn larger than it was painted keeps being drawn while a raiser (when one is installed and
+/// the texture is held by a shared_ptr) paints it larger; the larger one replaces it on a later use.
+class SpriteTexture : public std::enable_shared_from_this<SpriteTexture> {
  public:
   explicit SpriteTexture(Image image, TextureFilter filter = TextureFilter::Linear);
   /// A width x height picture that `paint` makes on first use, at the scale it is given. `warm`,
@@ -53,20 +65,36 @@ class SpriteTexture {
   TextureId Texture() const;
   /// Tells that the picture is drawn with `scale` screen pixels to a pixel of Width() x Height()
   /// (the larger of its two directions): a painted picture with fewer is painted again, up to the
-  /// full size, and a texture made from it made anew. Main thread only.
+  /// full size, and a texture made from it made anew (on the raiser, when there is one; else on
+  /// the next use). Main thread only.
   void Show(float scale) const;
+  /// For the raiser's workers: paints the picture at the scale wanted now, unless another painter
+  /// holds it or nothing is uploaded yet. Any thread.
+  void RaiseAhead() const;
+  /// For the raiser: a queued RaiseAhead that will not run (a later Show may queue it again).
+  void ForgetRaise() const { raising_.store(false, std::memory_order_release); }
+  /// Where raises go (nullptr: painted on the main thread when next used). Main thread only.
+  static void SetRaiser(SpriteRaiser* raiser);
   /// Replaces the picture (same or new size); the texture follows on its next use.
   void SetPicture(Image image);
 
  private:
   enum : int { Unpainted, Painting, Ready, Dropped };  // Dropped: uploaded and let go
-  void EnsurePainted() const;
+  /// `anyScale`: a picture at hand at any scale will do, and one painted now is painted at Base().
+  void EnsurePainted(bool anyScale = false) const;
+  void Paint(float scale) const;
+  /// Hands the larger painting to the raiser; false when there is none for this texture.
+  bool RequestRaise() const;
+  /// Uploads a picture a raiser painted in place of the texture. Main thread.
+  void SwapRaised() const;
   /// Asks the recall once, before the first paint, on whichever thread paints first.
   void Recall() const;
   void Raise(float scale) const;
   /// The scale to paint at now: the window's, or more where the picture is shown larger.
   float Target() const;
-  /// A painted picture (or texture) made at another scale than the one wanted now.
+  /// The scale a picture at hand costs little to paint at: the window's, or one the cache holds.
+  float Base() const;
+  /// A painted picture made at another scale than the one wanted now.
   bool Stale() const;
 
   mutable Image image_;
@@ -75,8 +103,11 @@ class SpriteTexture {
   std::function<float(float)> recall_;  // likewise
   mutable std::atomic<bool> recalled_{false};
   mutable std::atomic<int> state_{Ready};
-  mutable float paintedScale_ = 1;         // written by the painter before it publishes Ready
-  mutable std::atomic<float> shownAt_{0};  // the most any draw asked for, in painting steps
+  mutable float paintedScale_ = 1;            // written by the painter before it publishes Ready
+  mutable std::atomic<float> shownAt_{0};     // the most any draw asked for, in painting steps
+  mutable std::atomic<float> cheapAt_{0};     // the most the cache is known to hold (recalled, warmed)
+  mutable std::atomic<bool> raising_{false};  // a raise is queued or being painted
+  mutable float textureScale_ = 0;            // the scale texture_ was made at
   int width_ = 0, height_ = 0;
   TextureFilter filter_;
   mutable TextureId texture_{};

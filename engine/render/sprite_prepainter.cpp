@@ -16,16 +16,33 @@ SpritePrepainter::SpritePrepainter(int workers) {
   for (const std::string& path : Content::List("Sprites")) names_.push_back(path.substr(path.find('/') + 1));
   const int n = std::max(1, workers);
   for (int i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
+  SpriteTexture::SetRaiser(this);
 }
 
 SpritePrepainter::~SpritePrepainter() {
+  SpriteTexture::SetRaiser(nullptr);
+  std::deque<Job> left;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
-    queue_.clear();
+    left.swap(queue_);
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
+  // Raises never started: the textures keep what they have, and may ask again.
+  for (const Job& job : left)
+    if (job.raise) job.texture->ForgetRaise();
+}
+
+bool SpritePrepainter::Raise(std::shared_ptr<const SpriteTexture> texture) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_) return false;
+    // Drawn now, so before the sprites that are not drawn yet.
+    queue_.push_front(Job{std::move(texture), true});
+  }
+  wake_.notify_one();
+  return true;
 }
 
 bool SpritePrepainter::Feed(double seconds) {
@@ -43,7 +60,7 @@ bool SpritePrepainter::Feed(double seconds) {
     if (sprite && !sprite->Texture().Painted()) {
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(sprite->SharedTexture());
+        queue_.push_back(Job{sprite->SharedTexture(), false});
       }
       wake_.notify_one();
     }
@@ -66,12 +83,15 @@ void SpritePrepainter::Work() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
     if (stop_) return;
-    std::shared_ptr<const SpriteTexture> texture = std::move(queue_.front());
+    Job job = std::move(queue_.front());
     queue_.pop_front();
     ++busy_;
     lock.unlock();
-    texture->WarmAhead();
-    texture.reset();
+    if (job.raise)
+      job.texture->RaiseAhead();
+    else
+      job.texture->WarmAhead();
+    job.texture.reset();
     lock.lock();
     --busy_;
     if (queue_.empty() && busy_ == 0) idle_.notify_all();

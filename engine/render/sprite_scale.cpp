@@ -22,6 +22,12 @@ uint32_t& Generation() {
   return generation;
 }
 
+// Pictures painted larger on a background painter, which the main thread uploads when next asked.
+std::atomic<uint32_t>& Raised() {
+  static std::atomic<uint32_t> raised{0};
+  return raised;
+}
+
 }  // namespace
 
 float SpritePaintScale() { return Scale().load(std::memory_order_relaxed); }
@@ -38,8 +44,9 @@ float SpritePaintStep(float scale) {
   return std::clamp(std::ceil(scale * Steps - 1e-3f) / Steps, 1 / Steps, 1.0f);
 }
 
-uint32_t SpritePaintGeneration() { return Generation(); }
+uint32_t SpritePaintGeneration() { return Generation() + Raised().load(std::memory_order_acquire); }
 void NextSpritePaintGeneration() { ++Generation(); }
+void NoteSpriteRaised() { Raised().fetch_add(1, std::memory_order_release); }
 
 float SpritePaintScaleFor(int width, int height) {
   return SpritePaintStep(std::max(width / ReferenceWidth, height / ReferenceHeight));

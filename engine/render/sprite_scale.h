@@ -20,6 +20,8 @@ float SpritePaintStep(float scale);
 /// keeps texture ids (the interface) looks them up again. Main thread only.
 uint32_t SpritePaintGeneration();
 void NextSpritePaintGeneration();
+/// A background painter painted a picture larger: the generation changes too. Safe from any thread.
+void NoteSpriteRaised();
 /// The scale for a screen of width x height pixels: the larger of its sides' fractions of
 /// 1080x1920, rounded up to an eighth (so that resizing a window seldom repaints), at most 1.
 float SpritePaintScaleFor(int width, int height);
