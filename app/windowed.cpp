@@ -145,7 +145,8 @@ struct WindowedLoop {
 #endif
   }
 
-  /// Runs one frame and presents it; false when the loop is over (exitCode tells how).
+  /// Runs one frame (the runtime has it presented once drawn); false when the loop is over (exitCode tells
+  /// how).
   bool Step() {
     if (!slowFrames) return StepFrame();
     slowFrames->Begin();
@@ -194,15 +195,21 @@ struct WindowedLoop {
       }
       return false;
     }
+    // A millisecond a frame of reading recipes for the painters, until every sprite is handed over.
+    if (prepainter && prepainter->Queued() < prepainter->Total()) prepainter->Feed(0.001);
+    return true;
+  }
+
+  /// Called by the runtime once the frame is drawn, before its end-of-frame work (a scene load
+  /// there would otherwise hold the picture back). A screenshot's frame is read, not shown.
+  void PresentDrawn() {
+    if (shooting && frame == options.frames) return;
     renderer->Present();
     ++presented;
     if (options.startupReport && frame == 1) {
       std::printf("{\"firstPresentNs\":%lld}\n", RealtimeNs());
       std::fflush(stdout);
     }
-    // A millisecond a frame of reading recipes for the painters, until every sprite is handed over.
-    if (prepainter && prepainter->Queued() < prepainter->Total()) prepainter->Feed(0.001);
-    return true;
   }
 
   /// After the last frame: the frame statistics, the game's teardown, the window's settings.
@@ -222,6 +229,7 @@ struct WindowedLoop {
     }
     if (slowFrames) slowFrames->Print(stdout);
     tw::Runtime& runtime = game->Runtime();
+    runtime.SetAfterRender(nullptr);
     runtime.RemoveSystem(&renderSystem);
     runtime.DestroyAll();
     game.reset();
@@ -361,6 +369,7 @@ int RunWindowed(const WindowedOptions& options) {
   loop->game = options.createGame ? options.createGame(withWindow) : std::make_unique<BareGame>(withWindow);
   tw::Runtime& runtime = loop->game->Runtime();
   runtime.AddSystem(tw::Phase::Render, &loop->renderSystem);
+  runtime.SetAfterRender([l = loop.get()] { l->PresentDrawn(); });
   runtime.SetTargetFrameRate(60);
   loop->game->Boot(options.scene);
   if (options.frameStats) loop->stats = std::make_unique<tw::FrameTimeStats>();

@@ -62,6 +62,7 @@ void Runtime::Frame(float realDelta) {
   RunLateUpdates(LateOrder::Default);
 
   RunSystems(Phase::Render);
+  if (afterRender_) afterRender_();
   ++endOfFramePass_;
   ResumeRoutines(true);
 

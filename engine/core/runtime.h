@@ -7,7 +7,8 @@
 //   5. Tween systems, then animator systems (animation events fire here)
 //   6. OnLateUpdate: first of the components whose LateUpdateOrder() is LateOrder::Camera (what
 //      moves the view), then of all the others; within each group in creation order
-//   7. Render systems (none headless), then routines waiting for the end of the frame
+//   7. Render systems (none headless), the after-render hook (the window presents), then routines
+//      waiting for the end of the frame
 //   8. Destruction of what was destroyed during the frame, then a requested scene load
 // Systems of one phase run in the order they were added; components (3, 4, 6) in creation order,
 // which for a scene is the order of its file. tests/engine/core/frame_order_test.cpp asserts the
@@ -68,6 +69,10 @@ class Runtime {
   void RemoveSystem(System* system);
 
   void SetSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+  /// Runs once a frame after every render-phase system has drawn, before the end-of-frame routines,
+  /// destroys and scene loads. The window presents there, so that a scene built at the end of a
+  /// frame does not hold back the picture already drawn.
+  void SetAfterRender(std::function<void()> hook) { afterRender_ = std::move(hook); }
   /// Replaces the current scene at the end of this frame; objects kept across scenes survive.
   void LoadScene(std::string_view name);
   /// Replaces the current scene now (between frames only: start-up and tests).
@@ -212,6 +217,7 @@ class Runtime {
   std::vector<System*> systems_[static_cast<int>(Phase::Count)];
 
   SceneLoader sceneLoader_;
+  std::function<void()> afterRender_;
   std::string sceneName_;
   std::string pendingScene_;
   bool scenePending_ = false;

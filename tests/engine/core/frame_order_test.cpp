@@ -67,6 +67,7 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
       Log("load " + name);
       return true;
     });
+    rt.SetAfterRender([] { Log("after render"); });
 
     // The world comes before the camera rig in the scene, as a scene file may well put them.
     Part* world = GameObject::Create("World")->AddComponent<Part>("world");
@@ -89,7 +90,8 @@ TEST(FrameOrder, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
         "world:update",   "rig:update",    "routine:next frame",      // 4: doomed is going
         "tweens",         "animators",                                // 5
         "rig:late",       "world:late",                               // 6: the camera first
-        "render",         "routine:end of frame",                     // 7
+        "render",         "after render",                             // 7: the window presents
+        "routine:end of frame",                                       //    before a scene load
         "doomed:disable", "doomed:destroy",                           // 8: what was destroyed,
         "rig:disable",    "rig:destroy",                              //    then the scene load:
         "world:disable",  "world:destroy",                            //    the old scene goes
