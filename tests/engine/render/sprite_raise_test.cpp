@@ -16,6 +16,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_prepainter.h"
 #include "engine/render/sprite_scale.h"
+#include "tests/support/half_scale_sprites.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -79,26 +80,13 @@ tw::TextureId NextTexture(const tw::SpriteTexture& t, tw::TextureId old) {
   return old;
 }
 
-class SpriteRaiseTest : public ::testing::Test {
+class SpriteRaiseTest : public tidewell::testing::HalfScaleSprites {
  protected:
-  SpriteRaiseTest() : previous(tw::Content::Root()), renderer(tw::CreateNullRenderer()) {
-    dir.Write(
-        "Sprites/disc.json",
-        R"({"size": [48, 40], "layers": [{"shape": "circle", "radius": 14, "mode": "glow", "glow": 4}]})");
-    tw::Content::SetRoot(dir.Path().string());
-    tw::Renderer::SetCurrent(renderer.get());
-    tw::SetSpritePaintScale(0.5f);
-  }
-  ~SpriteRaiseTest() override {
-    tw::SetSpritePaintScale(1);
-    tw::SpriteCache::SetFolder({});
-    tw::Renderer::SetCurrent(nullptr);
-    tw::Content::SetRoot(previous);
+  SpriteRaiseTest()
+      : HalfScaleSprites(
+            R"({"size": [48, 40], "layers": [{"shape": "circle", "radius": 14, "mode": "glow", "glow": 4}]})") {
   }
 
-  tidewell::testing::TempDir dir;
-  std::string previous;
-  std::unique_ptr<tw::Renderer> renderer;
   Painter painter;
 };
 

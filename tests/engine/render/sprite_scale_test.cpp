@@ -17,6 +17,7 @@
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_prepainter.h"
 #include "engine/render/sprite_recipe.h"
+#include "tests/support/half_scale_sprites.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -73,24 +74,9 @@ TEST(SpriteRecipeScaled, PaintsTheSamePictureSmaller) {
   EXPECT_EQ(odd.Scaled(0.125f).height, 1);
 }
 
-class SpriteScaleTest : public ::testing::Test {
+class SpriteScaleTest : public tidewell::testing::HalfScaleSprites {
  protected:
-  SpriteScaleTest() : previous(tw::Content::Root()), renderer(tw::CreateNullRenderer()) {
-    dir.Write("Sprites/disc.json", Recipe);
-    tw::Content::SetRoot(dir.Path().string());
-    tw::Renderer::SetCurrent(renderer.get());
-    tw::SetSpritePaintScale(0.5f);
-  }
-  ~SpriteScaleTest() override {
-    tw::SetSpritePaintScale(1);
-    tw::SpriteCache::SetFolder({});
-    tw::Renderer::SetCurrent(nullptr);
-    tw::Content::SetRoot(previous);
-  }
-
-  tidewell::testing::TempDir dir;
-  std::string previous;
-  std::unique_ptr<tw::Renderer> renderer;
+  SpriteScaleTest() : HalfScaleSprites(Recipe) {}
 };
 
 TEST_F(SpriteScaleTest, ASpriteDrawnLargerIsPaintedAgainAndKeepsItsSize) {
