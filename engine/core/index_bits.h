@@ -46,6 +46,15 @@ class IndexBits {
     return end;
   }
 
+  /// Calls f(i) for every set index in order, each word as it stood when the loop reached it: f may
+  /// unset indices, and one set meanwhile in a word already reached waits for the next loop.
+  template <class F>
+  void ForEachSet(F&& f) const {
+    for (size_t w = 0; w < words_.size(); ++w)
+      for (uint64_t bits = words_[w]; bits; bits &= bits - 1)
+        f(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+  }
+
  private:
   std::vector<uint64_t> words_;
 };

@@ -4,10 +4,10 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 
 #include "engine/core/game_object.h"
+#include "engine/core/index_bits.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/collider.h"
@@ -62,7 +62,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider*> colliders;
   // A bit per slot of `colliders`: live, or with a body still to switch off. Most colliders are
   // parked level copies, so the step and the point queries visit only these, in slot order.
-  std::vector<uint64_t> awake;
+  IndexBits awake;
   std::vector<Rigidbody*> rigidbodies;
   uint32_t rigidbodyChanges = 0;  // counts Rigidbodies coming and going
   mutable std::vector<QueryHit> queryScratch;
@@ -77,7 +77,7 @@ struct PhysicsWorld::Impl {
     world.SetContactListener(&listener);
     world.SetContactFilter(&filter);
     colliders.reserve(256);
-    awake.reserve(4);
+    awake.Grow(256);
     rigidbodies.reserve(16);
     queryScratch.reserve(16);
   }
@@ -90,20 +90,12 @@ struct PhysicsWorld::Impl {
     return nullptr;
   }
 
-  void SetAwake(uint32_t slot, bool on) {
-    const uint64_t bit = uint64_t{1} << (slot & 63);
-    if (on)
-      awake[slot >> 6] |= bit;
-    else
-      awake[slot >> 6] &= ~bit;
-  }
-  bool IsAwake(uint32_t slot) const { return (awake[slot >> 6] >> (slot & 63)) & 1; }
+  void SetAwake(uint32_t slot, bool on) { awake.Set(slot, on); }
+  bool IsAwake(uint32_t slot) const { return awake.Test(slot); }
   // Calls f(collider) for every awake slot, in slot order; f may put the slot to sleep.
   template <class F>
   void ForAwake(F&& f) const {
-    for (size_t w = 0; w < awake.size(); ++w)
-      for (uint64_t bits = awake[w]; bits; bits &= bits - 1)
-        f(*colliders[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+    awake.ForEachSet([this, &f](size_t slot) { f(*colliders[slot]); });
   }
 
   // Most colliders stand still: with the same placement, the same Rigidbodies and the same shape as
@@ -350,7 +342,7 @@ void PhysicsWorld::Register(Collider* c) {
   c->synced_ = false;
   c->parked_ = false;
   im.colliders.push_back(c);
-  if (im.awake.size() * 64 < im.colliders.size()) im.awake.push_back(0);
+  im.awake.Grow(im.colliders.size());
   im.SetAwake(c->worldIndex_, true);
 }
 
