@@ -1,4 +1,4 @@
-// A report of the windowed game's slow frames, asked for with TIDEWELL_SLOW_FRAMES=MS: every frame
+// A report of the windowed game's slow frames, asked for with TIDEWELL_SLOW_FRAMES_MS=MS: every frame
 // whose main-thread CPU time passed MS milliseconds (2 when MS is not a positive number), with what
 // the frame painted, read or uploaded, printed at the end as JSON lines. Nothing is measured
 // without it.
@@ -14,7 +14,7 @@ namespace tidewell::app {
 
 class SlowFrames {
  public:
-  static constexpr const char* Variable = "TIDEWELL_SLOW_FRAMES";
+  static constexpr const char* Variable = "TIDEWELL_SLOW_FRAMES_MS";
   static constexpr size_t MaxFrames = 512;  ///< slow frames kept; later ones are only counted
 
   /// A report when the variable is set, else nullptr.

@@ -130,7 +130,7 @@ struct WindowedLoop {
   int exitCode = 0;
   std::unique_ptr<tw::FrameTimeStats> stats;
   int presented = 0;
-  std::unique_ptr<SlowFrames> slowFrames;  // TIDEWELL_SLOW_FRAMES
+  std::unique_ptr<SlowFrames> slowFrames;  // TIDEWELL_SLOW_FRAMES_MS
   // Last, so that its workers stop first whatever way the loop ends.
   std::unique_ptr<tw::SpritePrepainter> prepainter;
 
